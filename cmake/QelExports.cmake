@@ -1,0 +1,15 @@
+# Everything that lists the exports is generated from the master table at build time.
+set(QEL_EXPORT_TABLE ${CMAKE_SOURCE_DIR}/core/exports.csv)
+set(QEL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(QEL_GENERATOR ${CMAKE_SOURCE_DIR}/tools/gen_exports.py)
+set(QEL_GENERATED_FILES ${QEL_GENERATED_DIR}/uboqel6.h ${QEL_GENERATED_DIR}/exports.inc
+  ${QEL_GENERATED_DIR}/uboqel6.def)
+set(QEL_GENERATOR_FLAGS "")
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(QEL_GENERATOR_FLAGS --stdcall)
+endif()
+add_custom_command(OUTPUT ${QEL_GENERATED_FILES}
+  COMMAND ${Python3_EXECUTABLE} ${QEL_GENERATOR} ${QEL_EXPORT_TABLE} ${QEL_GENERATED_DIR} ${QEL_GENERATOR_FLAGS}
+  DEPENDS ${QEL_EXPORT_TABLE} ${QEL_GENERATOR}
+  COMMENT "Generating the export surface from the master table")
+add_custom_target(qel_generated DEPENDS ${QEL_GENERATED_FILES})

@@ -1,0 +1,53 @@
+// The head of every library context: the settings that steer a calculation, the last
+// error, its two texts and the state solved during the current call. The engine and the
+// gas code see a context only through this struct.
+#pragma once
+
+#include <cstdint>
+
+#include "qel_types.h"
+
+namespace qel {
+
+// Failures travel inside the library as a thrown 32-bit code; only the API frame records it.
+enum ErrorCode : std::int32_t {
+  ErrorNone = 0,
+  ErrorBadParameters = 1,
+  ErrorOutOfRange = 2,
+  ErrorNoRoot = 3,
+  ErrorUnknownArea = 4,
+  ErrorNotImplemented = 8,
+  ErrorOutOfMemory = 9,
+  ErrorSyntax = 11,
+  ErrorGasNotFound = 12,
+};
+
+[[noreturn]] inline void Fail(ErrorCode code) { throw static_cast<std::int32_t>(code); }
+
+struct CalcSettings {
+  std::int32_t m_lastError = 0;
+  std::int32_t m_maxIteration = 100;
+  double m_tolerance = 2e-12;
+  std::int32_t m_checkRangeMode = 1;
+  std::int32_t m_toleranceMode = 1;
+  std::int32_t m_calcDissMode = 0;
+  char m_errorTextA[256];
+  QelWChar m_errorTextW[256];
+  double m_solvedT;
+  double m_solvedP;
+  std::int32_t m_solvedTValid;
+  std::int32_t m_solvedPValid;
+
+  // The engine reports every temperature and pressure it solves; the API frame reads them
+  // to check end states.
+  void SetSolvedT(double T) {
+    m_solvedT = T;
+    m_solvedTValid = 1;
+  }
+  void SetSolvedP(double p) {
+    m_solvedP = p;
+    m_solvedPValid = 1;
+  }
+};
+
+}  // namespace qel

@@ -1,0 +1,69 @@
+// The iteration rules every solver of the engine and of the gas records shares.
+#pragma once
+
+#include <cmath>
+
+#include "../calc_settings.h"
+
+namespace qel {
+
+// A result is accepted only when its stop test is met after a step i below the context's
+// iteration limit; reaching the limit (also when the test would first be met exactly
+// there) is ErrorNoRoot. Tested as "at or past the limit", so a limit of 0 or below
+// fails at the first step and never loops forever.
+class IterationLimit {
+ public:
+  explicit IterationLimit(const CalcSettings& s) : m_limit(s.m_maxIteration) {}
+  // Call once after every step, before testing for convergence.
+  void Step() {
+    if (++m_steps >= m_limit) Fail(ErrorNoRoot);
+  }
+  int Steps() const { return m_steps; }
+
+ private:
+  int m_limit;
+  int m_steps = 0;
+};
+
+// |a - b| within the relative tolerance of b; false for NaN.
+inline bool WithinTolerance(double a, double b, double tolerance) {
+  return std::fabs(a - b) <= tolerance * std::fabs(b);
+}
+
+// Newton's method on f(x) = target for a function that returns its value and slope:
+// step x -= (f - target) / f', stop when the step is within the relative tolerance.
+// FS is callable as void(double x, double& f, double& dfdx).
+template <class FS>
+double SolveNewton(const CalcSettings& s, double x, double target, FS fs) {
+  IterationLimit limit(s);
+  for (;;) {
+    double f, dfdx;
+    fs(x, f, dfdx);
+    const double step = (f - target) / dfdx;
+    x -= step;
+    limit.Step();
+    if (std::fabs(step) <= s.m_tolerance * std::fabs(x)) return x;
+  }
+}
+
+// Bisection of f(x) = 0 on [lo, hi] with f(lo), f(hi) of opposite signs, until the
+// bracket is within the relative tolerance.
+template <class F>
+double SolveBisection(const CalcSettings& s, double lo, double hi, F f) {
+  IterationLimit limit(s);
+  double flo = f(lo);
+  for (;;) {
+    const double mid = 0.5 * (lo + hi);
+    const double fmid = f(mid);
+    if ((fmid < 0) == (flo < 0)) {
+      lo = mid;
+      flo = fmid;
+    } else {
+      hi = mid;
+    }
+    limit.Step();
+    if (std::fabs(hi - lo) <= s.m_tolerance * std::fabs(mid) || fmid == 0) return mid;
+  }
+}
+
+}  // namespace qel

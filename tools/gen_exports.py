@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Generates everything that lists the library's exported functions from the one master
+table core/exports.csv: the public header, the exported forwarders and the Windows module
+definition. Run by the build; its outputs are never edited by hand.
+
+Columns of the table: name, ordinal, position in the internal object interface, result
+kind, arguments ("kind name" separated by ';'), family, built (1 once the operation is
+implemented; only built rows are exported)."""
+import argparse
+import csv
+import os
+import sys
+
+# The operation that carries several names: every name in a group is exported as an alias
+# of the group's first name.
+ALIASES = {
+    'qelGETDELTATS': ['qelGETDELTAPRESSURE', 'qelGETINITWATERDENSITY', 'qelGETINITSTEAMDENSITY'],
+    'qelSETDELTATS': ['qelSETDELTAPRESSURE', 'qelSETINITWATERDENSITY', 'qelSETINITSTEAMDENSITY'],
+}
+ALIAS_OF = {a: main for main, names in ALIASES.items() for a in names}
+
+C_TYPES = {
+    'double': 'double', 'int32': 'int32_t', 'text': 'const char*', 'wtext': 'const QelWChar*',
+    'out': 'double*', 'window': 'void*', 'object': 'struct IInternalObject*',
+}
+FAIL_VALUES = {'double': '-1.0', 'int32': '-1', 'text': 'nullptr', 'wtext': 'nullptr',
+               'object': 'nullptr'}
+STACK_BYTES = {'double': 8, 'int32': 4, 'text': 4, 'out': 4, 'window': 4}
+
+
+class Row:
+    def __init__(self, rec):
+        self.name, ordinal, position, self.result, args, self.family, built = rec
+        self.ordinal = int(ordinal)
+        self.position = int(position)
+        self.built = built.strip() == '1'
+        self.args = [tuple(a.split()) for a in args.split(';')] if args else []
+
+    def params(self):
+        return ', '.join('%s %s' % (C_TYPES[k], n) for k, n in self.args) or 'void'
+
+    def arg_names(self):
+        return ', '.join(n for _, n in self.args)
+
+    def stack_bytes(self):
+        return sum(STACK_BYTES[k] for k, _ in self.args)
+
+
+def read_table(path):
+    with open(path, newline='') as f:
+        lines = [l for l in f if not l.startswith('#')]
+    return [Row(r) for r in csv.reader(lines)]
+
+
+def header(rows):
+    out = ['/* The exported functions of UBOQEL6 with their fixed ordinals.',
+           '   Generated from the master table of exports; do not edit. */',
+           '#ifndef UBOQEL6_H', '#define UBOQEL6_H', '', '#include "qel_types.h"', '',
+           '#ifdef __cplusplus', 'extern "C" {', '#endif', '',
+           'struct IInternalObject;', '',
+           '/* Error codes recorded as the last error. */',
+           'enum QelErrorCode {', '  QEL_ERROR_NONE = 0,', '  QEL_ERROR_BAD_PARAMETERS = 1,',
+           '  QEL_ERROR_OUT_OF_RANGE = 2,', '  QEL_ERROR_NO_ROOT = 3,', '  QEL_ERROR_UNKNOWN_AREA = 4,',
+           '  QEL_ERROR_NOT_IMPLEMENTED = 8,', '  QEL_ERROR_OUT_OF_MEMORY = 9,',
+           '  QEL_ERROR_SYNTAX = 11,', '  QEL_ERROR_GAS_NOT_FOUND = 12', '};', '']
+    out.append('/* Ordinals of every name of the export table, exported or not yet. */')
+    for r in rows:
+        out.append('#define QEL_ORDINAL_%s %d' % (r.name, r.ordinal))
+    out.append('')
+    for r in rows:
+        if r.built:
+            out.append('QEL_EXPORT %s QEL_CALL %s(%s);' % (C_TYPES[r.result], r.name, r.params()))
+    out += ['', '#ifdef __cplusplus', '}', '#endif', '', '#endif', '']
+    return '\n'.join(out)
+
+
+def forwarders(rows):
+    out = ['// Exported functions: each forwards to the method of the same name on the global',
+           '// context. Generated from the master table of exports; do not edit.', '']
+    for r in rows:
+        if not r.built or r.name in ALIAS_OF:
+            continue
+        method = {'qelGETDELTATS': 'NotImplemented', 'qelSETDELTATS': 'NotImplemented'}.get(r.name, r.name)
+        call_args = r.arg_names() if method == r.name else ''
+        params = r.params()
+        if method != r.name and r.args:
+            params = ', '.join('%s /*%s*/' % (C_TYPES[k], n) for k, n in r.args)
+        out.append('extern "C" QEL_EXPORT %s QEL_CALL %s(%s) {' % (C_TYPES[r.result], r.name, params))
+        out.append('  qel::CLibraryContext* context = qel::GlobalContext();')
+        out.append('  return context ? context->%s(%s) : %s;' % (method, call_args, FAIL_VALUES[r.result]))
+        out.append('}')
+    out.append('')
+    return '\n'.join(out)
+
+
+def module_definition(rows, stdcall):
+    def symbol(r):
+        return '%s@%d' % (r.name, r.stack_bytes()) if stdcall else r.name
+    by_name = {r.name: r for r in rows}
+    out = ['LIBRARY UBOQEL6.dll', 'EXPORTS']
+    for r in rows:
+        if not r.built:
+            continue
+        if r.name in ALIAS_OF:
+            out.append('  %s = %s @%d' % (r.name, symbol(by_name[ALIAS_OF[r.name]]), r.ordinal))
+        else:
+            out.append('  %s @%d' % (symbol(r), r.ordinal))
+    out.append('')
+    return '\n'.join(out)
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path) and open(path).read() == text:
+        return
+    with open(path, 'w') as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('table')
+    ap.add_argument('outdir')
+    ap.add_argument('--stdcall', action='store_true', help='32-bit Windows decoration')
+    a = ap.parse_args()
+    rows = read_table(a.table)
+    os.makedirs(a.outdir, exist_ok=True)
+    write_if_changed(os.path.join(a.outdir, 'uboqel6.h'), header(rows))
+    write_if_changed(os.path.join(a.outdir, 'exports.inc'), forwarders(rows))
+    write_if_changed(os.path.join(a.outdir, 'uboqel6.def'), module_definition(rows, a.stdcall))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
