@@ -1,0 +1,129 @@
+// One user's whole state of the library: settings, last error, the calculator, the
+// formula objects and the gases. Every API operation is a method of a context, run in the
+// one frame below.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "calc_settings.h"
+#include "floating_point.h"
+#include "steam/steam_calculator.h"
+
+struct IInternalObject;
+
+namespace qel {
+
+class CLibraryContext : public CalcSettings {
+ public:
+  CLibraryContext();
+  ~CLibraryContext();
+  CLibraryContext(const CLibraryContext&) = delete;
+  CLibraryContext& operator=(const CLibraryContext&) = delete;
+
+  // The API methods, one per exported operation, declared from the master table of exports.
+#include "context_methods.inc"
+
+  // The operation behind the eight declared but unimplemented settings.
+  double NotImplemented();
+
+  // (p,T) range checks: each throws ErrorOutOfRange. The wide form, with every bound widened
+  // by a further 0.1 %, checks end states that the engine solved.
+  static void CheckRangePT(double p, double T);
+  static void CheckRangePTWide(double p, double T);
+
+  // The frame of every API method:
+  //   Run(engine)                    no argument check
+  //   Run(check, engine)             check runs only while check-range mode is on
+  //   Run(check, engine, endCheck)   endCheck (the solved-state rule) likewise, after the engine
+  // The engine's result must be finite; a thrown code is recorded (the first code of a call
+  // wins) and any failure returns -1 (or null for text and object results).
+  template <class Engine>
+  auto Run(Engine&& engine) {
+    return RunFramed(NoCheck{}, engine, NoCheck{});
+  }
+  template <class Check, class Engine>
+  auto Run(Check&& check, Engine&& engine) {
+    return RunFramed(check, engine, NoCheck{});
+  }
+  template <class Check, class Engine, class EndCheck>
+  auto Run(Check&& check, Engine&& engine, EndCheck&& endCheck) {
+    return RunFramed(check, engine, endCheck);
+  }
+
+  // The frame for operations that also write N doubles through out-pointers: the engine
+  // fills `values`; every one must be finite like the result, and only then are they copied
+  // to the caller's (non-null) pointers.
+  template <int N, class Check, class Engine>
+  double RunWithOutputs(double* const (&outs)[N], Check&& check, Engine&& engine) {
+    double values[N];
+    bool complete = false;
+    const double result = RunFramed(check, [&] {
+      const double r = engine(values);
+      complete = std::isfinite(r);
+      for (double v : values) complete = complete && std::isfinite(v);
+      return complete ? r : NAN;
+    }, NoCheck{});
+    if (complete) {
+      for (int i = 0; i < N; ++i)
+        if (outs[i]) *outs[i] = values[i];
+    }
+    return result;
+  }
+
+  // Records a caught code by the rule of every frame: only while no code is recorded, and a
+  // value outside 1..12 as 0.
+  void RecordError(std::int32_t code) {
+    if (m_lastError == 0 && code != 0) m_lastError = (code >= 1 && code <= 12) ? code : 0;
+  }
+
+  CSteamCalculator m_calculator;
+
+ private:
+  struct NoCheck {
+    void operator()() const {}
+  };
+
+  template <class R>
+  static R FailureValue() {
+    if constexpr (std::is_pointer_v<R>)
+      return nullptr;
+    else
+      return static_cast<R>(-1);
+  }
+
+  template <class Check, class Engine, class EndCheck>
+  auto RunFramed(Check& check, Engine& engine, EndCheck& endCheck) -> decltype(engine()) {
+    using R = decltype(engine());
+    const FloatingPointTrapGuard traps;
+    m_solvedTValid = 0;
+    m_solvedPValid = 0;
+    m_lastError = 0;
+    try {
+      if (m_checkRangeMode) check();
+      const R result = engine();
+      if (m_checkRangeMode) endCheck();
+      if constexpr (!std::is_pointer_v<R>) {
+        if (!std::isfinite(static_cast<double>(result))) {
+          m_lastError = ErrorBadParameters;
+          return FailureValue<R>();
+        }
+      }
+      return result;
+    } catch (std::int32_t code) {
+      ClearFloatingPointStatus();
+      RecordError(code);
+    } catch (...) {
+      ClearFloatingPointStatus();
+      if (m_lastError == 0) m_lastError = ErrorBadParameters;
+    }
+    return FailureValue<R>();
+  }
+};
+
+// The context behind every exported function, built on first use so that a failure to
+// build it can never take the host process down; null while it cannot be built.
+CLibraryContext* GlobalContext();
+
+}  // namespace qel
