@@ -1,0 +1,58 @@
+// IAPWS-IF97 region 5, high-temperature steam (2007 revision, IAPWS R7-97(2012)): the basic
+// equation g/(RT) = gamma0 + gammar at (p,T) and, since IF97 gives no backward equations
+// here, the Newton solvers for T from (p,h) and (p,s), for p and T from (h,s) and from
+// (rho,h), started from simple fits of this library.
+// SI units throughout: p in Pa, T in K, v in m3/kg, rho in kg/m3, u and h in J/kg,
+// s, cp, cv in J/(kg K), w in m/s, Joule-Thomson coefficient in K/Pa.
+// No function tests its arguments against the limits of region 5.
+#pragma once
+
+#include "../calc_settings.h"
+#include "state_properties.h"
+
+namespace qel::steam::region5 {
+
+constexpr double kReducingTemperature = 1000.0;  // T*, K
+
+// ---- Properties of the basic equation at (p,T). ----
+double V5PT(double p, double T);              // specific volume
+double D5PT(double p, double T);              // density
+double U5PT(double p, double T);              // specific internal energy
+double S5PT(double p, double T);              // specific entropy
+double H5PT(double p, double T);              // specific enthalpy
+double Cp5PT(double p, double T);             // isobaric heat capacity
+double Cv5PT(double p, double T);             // isochoric heat capacity
+double W5PT(double p, double T);              // speed of sound
+double JouleThompson5PT(double p, double T);  // Joule-Thomson coefficient
+
+// All 14 outputs in one pass. Returns 1.0.
+double AllProperties5PT(double p, double T, StateProperties& out);
+
+// (drho/dp)_h and (drho/dh)_p.
+double DDDPh5PT(double p, double T);
+double DDDHp5PT(double p, double T);
+
+// ---- Start values of the solvers (rough fits over region 5, not results). ----
+double StartTemperatureH(double h);             // T0(h)
+double StartTemperatureS(double s);             // T0(s)
+double StartPressureHS(double h, double s);     // p0(h,s)
+
+// ---- Solvers; each records what it solves in the settings' solved state. ----
+// T from (p,h) and from (p,s) by Newton on the basic equation. Throw ErrorNoRoot.
+double T5PH(CalcSettings& settings, double p, double h);
+double T5PS(CalcSettings& settings, double p, double s);
+
+// p, T, and both, from (h,s): the start fits refined by RefineRegion5HS.
+double P5HS(CalcSettings& settings, double h, double s);
+double T5HS(CalcSettings& settings, double h, double s);
+double PT5HS(CalcSettings& settings, double h, double s, double& p, double& T);  // returns 1.0
+
+// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the given start. Returns 1.0;
+// throws ErrorNoRoot.
+double RefineRegion5HS(CalcSettings& settings, double h, double s, double& p, double& T);
+
+// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the caller's start values.
+// Returns 1.0; throws ErrorNoRoot.
+double SolveRegion5RH(CalcSettings& settings, double rho, double h, double& p, double& T);
+
+}  // namespace qel::steam::region5
