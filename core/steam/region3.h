@@ -1,0 +1,74 @@
+// IAPWS-IF97 region 3, the near-critical region (623.15 K to the B23 line, up to
+// 100 MPa). Its basic equation is a Helmholtz free energy f/(RT) = phi(delta, tau) in
+// density and temperature, delta = rho/322 kg/m3, tau = 647.096 K/T, so every property
+// is a function of (rho,T) and a state given by (p,T) needs its density first: a start
+// volume from the library's own fits, refined by Newton's method on p(rho,T) = p.
+// SI units throughout: p in Pa, T in K, rho in kg/m3, v in m3/kg, u and h in J/kg,
+// s, cp, cv in J/(kg K), w in m/s, Joule-Thomson coefficient in K/Pa.
+// Nothing here tests the state against the limits of region 3; outside them the equation
+// is evaluated as it stands. A density of zero or below gives non-finite properties.
+// Nothing here writes the solved state.
+#pragma once
+
+#include "../calc_settings.h"
+#include "state_properties.h"
+
+namespace qel::steam::region3 {
+
+// The reduced Helmholtz free energy phi and its derivatives at one (rho,T), each scaled by
+// the powers of delta and tau in which it enters the property relations.
+struct ReducedHelmholtz {
+  double phi;              // phi
+  double deltaPhiD;        // delta phi_delta
+  double delta2PhiDD;      // delta^2 phi_delta,delta
+  double tauPhiT;          // tau phi_tau
+  double tau2PhiTT;        // tau^2 phi_tau,tau
+  double deltaTauPhiDT;    // delta tau phi_delta,tau
+};
+
+// All six in one pass over the equation (for solvers that need several properties).
+ReducedHelmholtz Helmholtz3RT(double rho, double T);
+
+// ---- Properties of the basic equation at (rho,T). ----
+double P3RT(double rho, double T);               // pressure
+double U3RT(double rho, double T);               // specific internal energy
+double S3RT(double rho, double T);               // specific entropy
+double H3RT(double rho, double T);               // specific enthalpy
+double Cp3RT(double rho, double T);              // isobaric heat capacity
+double Cv3RT(double rho, double T);              // isochoric heat capacity
+double W3RT(double rho, double T);               // speed of sound
+double JouleThompson3RT(double rho, double T);   // Joule-Thomson coefficient
+
+// All 14 outputs at (rho,T). Returns 1.0.
+double AllProperties3RT(double rho, double T, StateProperties& out);
+
+// ---- Start volumes of (p,T). ----
+// The library's seven correlations of the region-3 specific volume, each for its own part
+// of the (p,T) plane; fits 1 to 6 are written in the distance from the critical point,
+// fit 7 covers 40 MPa and above.
+double InitialVolumeFit1(double p, double T);
+double InitialVolumeFit2(double p, double T);
+double InitialVolumeFit3(double p, double T);
+double InitialVolumeFit4(double p, double T);
+double InitialVolumeFit5(double p, double T);
+double InitialVolumeFit6(double p, double T);
+double InitialVolumeFit7(double p, double T);
+// The start volume from the fit that covers (p,T).
+double InitialVolumeRegion3(double p, double T);
+
+// ---- Density of (p,T). ----
+// Newton's method on p(rho,T) = p at fixed T from the start density rho0. Stops when the
+// pressure residual before a step is within p * tolerance; that step is still applied.
+// Throws ErrorNoRoot at the iteration limit, for a non-finite residual (NaN inputs) and
+// for a start density that is not a positive finite number. Steps that would leave a
+// density of zero or below are damped, so the result is always positive.
+double DensityRegion3(CalcSettings& s, double p, double T, double rho0);
+
+// The density of (p,T) as every (p,T) property of region 3 takes it: the start fit, and
+// in tolerance mode its refinement by DensityRegion3.
+double D3PT(CalcSettings& s, double p, double T);
+
+// All 14 outputs at (p,T), at the density of D3PT. Returns 1.0.
+double AllProperties3PT(CalcSettings& s, double p, double T, StateProperties& out);
+
+}  // namespace qel::steam::region3
