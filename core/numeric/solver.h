@@ -46,6 +46,48 @@ double SolveNewton(const CalcSettings& s, double x, double target, FS fs) {
   }
 }
 
+// Newton's method with a fixed absolute bound on the step: x -= step(x), stop when the
+// step just applied is strictly below `bound`. For solvers whose stop test is tied to
+// their start value (|dx| < x0 * tolerance). Step is callable as double(double x).
+template <class Step>
+double SolveNewtonBounded(const CalcSettings& s, double x, double bound, Step step) {
+  IterationLimit limit(s);
+  for (;;) {
+    const double dx = step(x);
+    x -= dx;
+    limit.Step();
+    if (std::fabs(dx) < bound) return x;
+  }
+}
+
+// One linearisation of a system of two equations in (x, y): residuals r1, r2, the
+// Jacobian a11 = dr1/dx, a12 = dr1/dy, a21 = dr2/dx, a22 = dr2/dy, and whether these
+// residuals already meet the caller's stop test.
+struct Linearisation2 {
+  double r1, r2;
+  double a11, a12, a21, a22;
+  bool converged;
+};
+
+// Two-dimensional Newton: each step linearises at (x, y) (System is callable as
+// Linearisation2(double& x, double& y) and may first move x, y into its domain), adds the
+// Cramer solution of J (dx, dy) = -(r1, r2), lets AfterStep(double& x, double& y) adjust
+// the new point, and stops when the residuals of the state before the step met the test.
+// The accepted result is therefore one step beyond that state.
+template <class System, class AfterStep>
+void SolveNewton2(const CalcSettings& s, double& x, double& y, System system, AfterStep afterStep) {
+  IterationLimit limit(s);
+  for (;;) {
+    const Linearisation2 l = system(x, y);
+    const double det = l.a11 * l.a22 - l.a12 * l.a21;
+    x += (l.a12 * l.r2 - l.a22 * l.r1) / det;
+    y += (l.a21 * l.r1 - l.a11 * l.r2) / det;
+    afterStep(x, y);
+    limit.Step();
+    if (l.converged) return;
+  }
+}
+
 // Bisection of f(x) = 0 on [lo, hi] with f(lo), f(hi) of opposite signs, until the
 // bracket is within the relative tolerance.
 template <class F>
