@@ -43,6 +43,12 @@ class CLibraryContext : public CalcSettings {
   auto Run(Engine&& engine) {
     return RunFramed(NoCheck{}, engine, NoCheck{});
   }
+  // The frame of the operations that read, set or describe the last error: it clears only
+  // the solved-state flags, so a caller can read a failure's code and text in any order.
+  template <class Engine>
+  auto RunOnLastError(Engine&& engine) {
+    return RunFramed<false>(NoCheck{}, engine, NoCheck{});
+  }
   template <class Check, class Engine>
   auto Run(Check&& check, Engine&& engine) {
     return RunFramed(check, engine, NoCheck{});
@@ -93,13 +99,13 @@ class CLibraryContext : public CalcSettings {
       return static_cast<R>(-1);
   }
 
-  template <class Check, class Engine, class EndCheck>
-  auto RunFramed(Check& check, Engine& engine, EndCheck& endCheck) -> decltype(engine()) {
+  template <bool ClearError = true, class Check, class Engine, class EndCheck>
+  auto RunFramed(Check&& check, Engine&& engine, EndCheck&& endCheck) -> decltype(engine()) {
     using R = decltype(engine());
     const FloatingPointTrapGuard traps;
     m_solvedTValid = 0;
     m_solvedPValid = 0;
-    m_lastError = 0;
+    if constexpr (ClearError) m_lastError = 0;
     try {
       if (m_checkRangeMode) check();
       const R result = engine();

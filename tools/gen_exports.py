@@ -89,6 +89,25 @@ def forwarders(rows):
         out.append('  qel::CLibraryContext* context = qel::GlobalContext();')
         out.append('  return context ? context->%s(%s) : %s;' % (method, call_args, FAIL_VALUES[r.result]))
         out.append('}')
+    # Windows exports the other names of a multi-name function through the module
+    # definition; elsewhere they are symbol aliases.
+    out.append('#if !defined(_WIN32)')
+    for r in rows:
+        if r.built and r.name in ALIAS_OF:
+            main = next(m for m in rows if m.name == ALIAS_OF[r.name])
+            out.append('extern "C" QEL_EXPORT %s %s(%s) __attribute__((alias("%s")));' % (
+                C_TYPES[r.result], r.name, main.params(), main.name))
+    out.append('#endif')
+    out.append('')
+    return '\n'.join(out)
+
+
+def context_methods(rows):
+    out = ['// API methods of CLibraryContext, one per exported operation. Generated from the',
+           '// master table of exports; do not edit.']
+    for r in rows:
+        if r.built and r.name not in ALIAS_OF and r.name not in ALIASES:
+            out.append('%s %s(%s);' % (C_TYPES[r.result], r.name, r.params() if r.args else ''))
     out.append('')
     return '\n'.join(out)
 
@@ -127,6 +146,7 @@ def main():
     write_if_changed(os.path.join(a.outdir, 'uboqel6.h'), header(rows))
     write_if_changed(os.path.join(a.outdir, 'exports.inc'), forwarders(rows))
     write_if_changed(os.path.join(a.outdir, 'uboqel6.def'), module_definition(rows, a.stdcall))
+    write_if_changed(os.path.join(a.outdir, 'context_methods.inc'), context_methods(rows))
     return 0
 
 
