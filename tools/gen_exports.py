@@ -63,6 +63,7 @@ def header(rows):
            '  QEL_ERROR_OUT_OF_RANGE = 2,', '  QEL_ERROR_NO_ROOT = 3,', '  QEL_ERROR_UNKNOWN_AREA = 4,',
            '  QEL_ERROR_NOT_IMPLEMENTED = 8,', '  QEL_ERROR_OUT_OF_MEMORY = 9,',
            '  QEL_ERROR_SYNTAX = 11,', '  QEL_ERROR_GAS_NOT_FOUND = 12', '};', '']
+    out += interface_declaration(rows)
     out.append('/* Ordinals of every name of the export table, exported or not yet. */')
     for r in rows:
         out.append('#define QEL_ORDINAL_%s %d' % (r.name, r.ordinal))
@@ -98,6 +99,110 @@ def forwarders(rows):
             out.append('extern "C" QEL_EXPORT %s %s(%s) __attribute__((alias("%s")));' % (
                 C_TYPES[r.result], r.name, main.params(), main.name))
     out.append('#endif')
+    out.append('')
+    return '\n'.join(out)
+
+
+RESERVED_POSITIONS = (366, 367, 368, 379)
+INTERFACE_SIZE = 381
+
+
+def interface_slots(rows):
+    """(position, row or None) for every slot of the internal object interface; None marks
+    position 0 (Destroy) and the reserved positions."""
+    by_position = {r.position: r for r in rows}
+    return [(p, by_position.get(p)) for p in range(INTERFACE_SIZE)]
+
+
+def slot_pointer_type(r):
+    params = ', '.join(['struct IInternalObject* self'] + ['%s %s' % (C_TYPES[k], n) for k, n in r.args])
+    return '%s (QEL_CALL *%s)(%s)' % (C_TYPES[r.result], r.name, params)
+
+
+def interface_declaration(rows):
+    out = ['/* The internal object interface: a pointer to a table of 381 operations in a fixed',
+           '   order. Every operation takes the interface pointer first, then the arguments of the',
+           '   exported function of the same name, and acts on the object\'s own context. The',
+           '   reserved slots do nothing; slots of operations this build lacks are null. */',
+           'typedef struct IInternalObjectVtbl {']
+    for p, r in interface_slots(rows):
+        if p == 0:
+            out.append('  void (QEL_CALL *Destroy)(struct IInternalObject* self); /* 0 */')
+        elif r is None:
+            out.append('  void (QEL_CALL *reserved%d)(struct IInternalObject* self); /* %d */' % (p, p))
+        else:
+            out.append('  %s; /* %d */' % (slot_pointer_type(r), p))
+    out += ['} IInternalObjectVtbl;', '',
+            'struct IInternalObject {', '  const IInternalObjectVtbl* lpVtbl;', '};', '']
+    return out
+
+
+def interface_table(rows):
+    out = ['// Operations of the internal object interface and its table. Generated from the',
+           '// master table of exports; do not edit.', '', 'namespace {']
+    for p, r in interface_slots(rows):
+        if r is None or not r.built:
+            continue
+        method = 'NotImplemented' if (r.name in ALIASES or r.name in ALIAS_OF) else r.name
+        params = ', '.join(['IInternalObject* self'] + ['%s %s' % (C_TYPES[k], n) for k, n in r.args])
+        call = '' if method == 'NotImplemented' else r.arg_names()
+        out.append('%s QEL_CALL Slot_%s(%s) {' % (C_TYPES[r.result], r.name, params))
+        if method == 'NotImplemented':
+            out += ['  %s' % ('(void)%s;' % n) for _, n in r.args]
+        out.append('  return qel::CInternalObject::ContextOf(self).%s(%s);' % (method, call))
+        out.append('}')
+    out.append('}  // namespace')
+    out.append('')
+    out.append('const IInternalObjectVtbl qel::CInternalObject::kTable = {')
+    for p, r in interface_slots(rows):
+        if p == 0:
+            out.append('    &qel::CInternalObject::Destroy,')
+        elif r is None:
+            out.append('    &qel::CInternalObject::Reserved,  // %d' % p)
+        elif r.built:
+            out.append('    &Slot_%s,  // %d' % (r.name, p))
+        else:
+            out.append('    nullptr,  // %d %s' % (p, r.name))
+    out.append('};')
+    out.append('')
+    return '\n'.join(out)
+
+
+# Argument values for the generated comparison of every interface operation with its
+# export: a plausible state for each argument name, and a hostile one.
+SAMPLE_ARGUMENTS = {
+    'p': '3e6', 'T': '450', 'h': '2.8e6', 's': '6500', 'rho': '850', 'x': '0.5', 'v': '0.05',
+    'u': '2e6', 'cp': '3000', 'cv': '2000', 'w': '500', 'joulethompson': '1e-6', 'k': '1.3',
+    'thermcond': '0.1', 'dynvis': '1e-4', 'kinvis': '1e-7', 'prandtle': '1.2', 'd': '20',
+    'p0': '1e7', 't0': '800', 'x0': '1', 'p1': '1e5', 'eff': '0.85', 'lambda': '0.5893e-6',
+    'rho0': '500', 'tolerance': '1e-9', 'mode': '0', 'code': '3', 'limit': '50', 'ignored': '1',
+    'id': '3', 'id_looked': '18', 'id_looked_for': '3', 'id_target': '18', 'id_source': '3',
+    'mass': '0.1', 'volume': '0.1', 'gas': '"AirMix"', 'gas_looked': '"AirMix"',
+    'gas_looked_for': '"O2"', 'name': '"AirMix"', 'owner': 'nullptr',
+}
+HOSTILE = {'double': '-1e300', 'int32': '-7', 'text': '""'}
+
+
+def interface_cases(rows):
+    """One entry per built interface operation: the call through the object's table and the
+    call of the export, on the same arguments."""
+    out = ['// Generated from the master table of exports; do not edit.']
+    for p, r in interface_slots(rows):
+        if r is None or not r.built or r.name == 'qelGETINTERNALOBJECT' or r.result == 'object':
+            continue
+        for variant in ('plain', 'hostile'):
+            values = []
+            for kind, name in r.args:
+                if kind == 'out':
+                    values.append('&a.out[%d]' % len([v for v in values if v.startswith('&a.out')]))
+                elif variant == 'hostile' and kind in HOSTILE:
+                    values.append(HOSTILE[kind])
+                else:
+                    values.append(SAMPLE_ARGUMENTS[name])
+            args = ', '.join(values)
+            out.append('{%d, "%s", "%s", [](IInternalObject* o, CaseOutputs& a) { (void)a; return Outcome(o->lpVtbl->%s(%s)); },' % (
+                p, r.name, variant, r.name, ', '.join(['o'] + values)))
+            out.append('    [](CaseOutputs& a) { (void)a; return Outcome(%s(%s)); }},' % (r.name, args))
     out.append('')
     return '\n'.join(out)
 
@@ -147,6 +252,8 @@ def main():
     write_if_changed(os.path.join(a.outdir, 'exports.inc'), forwarders(rows))
     write_if_changed(os.path.join(a.outdir, 'uboqel6.def'), module_definition(rows, a.stdcall))
     write_if_changed(os.path.join(a.outdir, 'context_methods.inc'), context_methods(rows))
+    write_if_changed(os.path.join(a.outdir, 'internal_object.inc'), interface_table(rows))
+    write_if_changed(os.path.join(a.outdir, 'internal_object_cases.inc'), interface_cases(rows))
     return 0
 
 

@@ -1,0 +1,140 @@
+// Private library objects through their raw table of operations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "uboqel6.h"
+
+namespace {
+
+// What one call gave: its result (numbers compared bit for bit, NaN-safe; texts by content).
+struct Outcome {
+  double number = 0;
+  std::string text;
+  bool isText = false;
+  explicit Outcome(double v) : number(v) {}
+  explicit Outcome(std::int32_t v) : number(v) {}
+  explicit Outcome(const char* t) : text(t ? t : "<null>"), isText(true) {}
+  explicit Outcome(const QelWChar* t) : isText(true) {
+    for (; t && *t; ++t) text += static_cast<char>(*t);
+    if (!t) text = "<null>";
+  }
+  bool operator==(const Outcome& o) const {
+    if (isText != o.isText) return false;
+    if (isText) return text == o.text;
+    return number == o.number || (std::isnan(number) && std::isnan(o.number));
+  }
+};
+
+struct CaseOutputs {
+  double out[24] = {};
+};
+
+struct InterfaceCase {
+  int position;
+  const char* name;
+  const char* variant;
+  Outcome (*throughObject)(IInternalObject*, CaseOutputs&);
+  Outcome (*throughExport)(CaseOutputs&);
+};
+
+const InterfaceCase kCases[] = {
+#include "internal_object_cases.inc"
+};
+
+void RestoreGlobalDefaults() {
+  qelSETTOLERANCE(2e-12);
+  qelSETTOLERANCEMODE(1);
+  qelSETCHECKRANGEMODE(1);
+  qelSETMAXITERATION(100);
+  qelSETLASTERROR(0);
+}
+
+// Every operation in use behaves like the export of the same name: same result, same
+// outputs, same last error, each on its own context.
+TEST(InternalObject, EveryPositionBehavesLikeItsExport) {
+  for (const InterfaceCase& c : kCases) {
+    IInternalObject* object = qelGETINTERNALOBJECT();
+    ASSERT_NE(object, nullptr);
+    CaseOutputs viaObject, viaExport;
+    const Outcome a = c.throughObject(object, viaObject);
+    const int objectError = object->lpVtbl->qelGETLASTERROR(object);
+    const Outcome b = c.throughExport(viaExport);
+    const int exportError = qelGETLASTERROR();
+    EXPECT_TRUE(a == b) << c.position << " " << c.name << " " << c.variant << ": " << a.number << " vs " << b.number
+                        << " '" << a.text << "' vs '" << b.text << "'";
+    EXPECT_EQ(objectError, exportError) << c.name << " " << c.variant;
+    EXPECT_EQ(std::memcmp(viaObject.out, viaExport.out, sizeof viaObject.out), 0) << c.name;
+    object->lpVtbl->Destroy(object);
+    RestoreGlobalDefaults();
+  }
+}
+
+TEST(InternalObject, ObjectsKeepTheirOwnSettingsAndErrors) {
+  IInternalObject* first = qelGETINTERNALOBJECT();
+  IInternalObject* second = qelGETINTERNALOBJECT();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->lpVtbl->qelSETTOLERANCE(first, 1e-6), 1e-6);
+  EXPECT_EQ(second->lpVtbl->qelGETTOLERANCE(second), 2e-12);
+  EXPECT_EQ(qelGETTOLERANCE(), 2e-12);
+  // A failure inside an object is that object's alone.
+  EXPECT_EQ(first->lpVtbl->qelGETDELTATS(first), -1);
+  EXPECT_EQ(first->lpVtbl->qelGETLASTERROR(first), 8);
+  EXPECT_EQ(second->lpVtbl->qelGETLASTERROR(second), 0);
+  EXPECT_EQ(qelGETLASTERROR(), 0);
+  EXPECT_STREQ(first->lpVtbl->qelGETLASTERRORDESCRIPTION(first),
+               "8. Function is not implemented. This function can be obsolete or simply not implemented yet.");
+  // The global context's settings never reach a new object, nor do the creator's.
+  qelSETCHECKRANGEMODE(0);
+  IInternalObject* third = first->lpVtbl->qelGETINTERNALOBJECT(first);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->lpVtbl->qelGETTOLERANCE(third), 2e-12);
+  EXPECT_EQ(third->lpVtbl->qelGETCHECKRANGEMODE(third), 1);
+  for (IInternalObject* o : {first, second, third}) o->lpVtbl->Destroy(o);
+  RestoreGlobalDefaults();
+}
+
+TEST(InternalObject, ReservedPositionsDoNothing) {
+  IInternalObject* object = qelGETINTERNALOBJECT();
+  ASSERT_NE(object, nullptr);
+  for (auto reserved : {object->lpVtbl->reserved366, object->lpVtbl->reserved367, object->lpVtbl->reserved368,
+                        object->lpVtbl->reserved379}) {
+    ASSERT_NE(reserved, nullptr);
+    reserved(object);
+  }
+  EXPECT_EQ(object->lpVtbl->qelGETLASTERROR(object), 0);
+  object->lpVtbl->Destroy(object);
+}
+
+TEST(InternalObject, ManyCreateAndDestroyCycles) {
+  for (int i = 0; i < 2000; ++i) {
+    IInternalObject* object = qelGETINTERNALOBJECT();
+    ASSERT_NE(object, nullptr);
+    object->lpVtbl->qelSETMAXITERATION(object, i);
+    object->lpVtbl->Destroy(object);
+  }
+}
+
+TEST(InternalObject, TwoObjectsOnTwoThreads) {
+  auto work = [](double tolerance, int* failures) {
+    IInternalObject* object = qelGETINTERNALOBJECT();
+    for (int i = 0; i < 2000; ++i) {
+      if (object->lpVtbl->qelSETTOLERANCE(object, tolerance) != tolerance) ++*failures;
+      if (object->lpVtbl->qelGETDELTATS(object) != -1 || object->lpVtbl->qelGETLASTERROR(object) != 8) ++*failures;
+      if (object->lpVtbl->qelGETTOLERANCE(object) != tolerance) ++*failures;
+    }
+    object->lpVtbl->Destroy(object);
+  };
+  int failuresA = 0, failuresB = 0;
+  std::thread a(work, 1e-7, &failuresA), b(work, 1e-5, &failuresB);
+  a.join();
+  b.join();
+  EXPECT_EQ(failuresA, 0);
+  EXPECT_EQ(failuresB, 0);
+}
+
+}  // namespace
