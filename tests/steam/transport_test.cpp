@@ -1,0 +1,203 @@
+// Viscosity and thermal conductivity against the check values of the IAPWS releases, and
+// the behaviour of the conductivity's critical enhancement at the ends of its inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "steam/transport.h"
+#include "support/iapws_data.h"
+
+namespace qel::steam {
+namespace {
+
+using test::CheckRow;
+using test::HalfUnitInLastDigit;
+using test::ReadIapwsTable;
+
+// The published value and the agreement its printed digits allow.
+struct Published {
+  double value;
+  double tolerance;
+};
+Published PublishedValue(const CheckRow& row) {
+  const double value = row.Number("value");
+  return {value, HalfUnitInLastDigit(value, static_cast<int>(row.Number("digits")))};
+}
+
+TEST(TransportViscosity, ReproducesTheCheckTableOfThe2008Release) {
+  const auto rows = ReadIapwsTable("visc2008_checks.csv");
+  ASSERT_EQ(rows.size(), 11u);
+  for (const CheckRow& row : rows) {
+    const double rho = row.Number("in1_value");
+    const double T = row.Number("in2_value");
+    const Published published = PublishedValue(row);
+    EXPECT_NEAR(DynVisRhoT(rho, T), published.value, published.tolerance)
+        << "rho = " << rho << " kg/m3, T = " << T << " K";
+  }
+}
+
+// Without the critical enhancement the viscosity has no cusp at the critical point.
+TEST(TransportViscosity, IsSmoothThroughTheCriticalPoint) {
+  const double T = 647.096;
+  const double step = 1.0;  // kg/m3
+  for (double rho : {300.0, 322.0, 340.0}) {
+    const double below = DynVisRhoT(rho - step, T);
+    const double at = DynVisRhoT(rho, T);
+    const double above = DynVisRhoT(rho + step, T);
+    ASSERT_TRUE(std::isfinite(at));
+    EXPECT_LT(below, at);
+    EXPECT_LT(at, above);
+    EXPECT_LT(std::fabs(above - 2 * at + below), 1e-4 * at) << "rho = " << rho;
+  }
+}
+
+TEST(TransportConductivity, BackgroundReproducesTheCheckTableOfThe2011Release) {
+  int checked = 0;
+  for (const CheckRow& row : ReadIapwsTable("thcond2011_checks.csv")) {
+    if (row.Text("equation") != "thcond_background_rhoT") continue;
+    const double rho = row.Number("in1_value");
+    const double T = row.Number("in2_value");
+    const Published published = PublishedValue(row);
+    EXPECT_NEAR(ThermCondBackground(rho, T), published.value, published.tolerance)
+        << "rho = " << rho << " kg/m3, T = " << T << " K";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
+}
+
+// The check values of the enhancement (the release's tables for industrial use) need the
+// IF97 properties of their states: regions 1 and 2 at (p,T) and region 3 at (rho,T). They
+// are checked where the engine's (p,T) and (rho,T) dispatch feeds ThermCond with those
+// properties; here the enhancement is checked at its edges.
+
+// A near-critical supercritical state with a susceptibility well above that of the
+// reference state, so that the enhancement is a sizeable part of the conductivity.
+ConductivityState NearCriticalState(double rho) {
+  const double reducedSusceptibility = 1.5;  // (drho/dp)_T p_c / rho_c
+  return {rho, 660.0, 2.0e4, 3.0e3, reducedSusceptibility * 322.0 / 22.064e6};
+}
+
+TEST(TransportConductivity, EnhancementAddsToTheBackgroundNearTheCriticalPoint) {
+  const ConductivityState state = NearCriticalState(322.0);
+  const double background = ThermCondBackground(state.rho, state.T);
+  const double lambda = ThermCond(state);
+  EXPECT_GT(lambda, 1.05 * background);
+  EXPECT_LT(lambda, 10 * background);
+}
+
+TEST(TransportConductivity, BelowOneMilligramPerCubicMetreIsExactlyTheBackground) {
+  for (double rho : {0.0, 1e-9, 0.99e-6}) {
+    const ConductivityState state{rho, 500.0, 2000.0, 1500.0, 4.3e-9};
+    EXPECT_EQ(ThermCond(state), ThermCondBackground(rho, 500.0)) << "rho = " << rho;
+  }
+}
+
+// A state whose susceptibility lies below the reference state's carries no enhancement:
+// the result is exactly the background, not a non-finite power of a negative number.
+TEST(TransportConductivity, SusceptibilityBelowTheReferenceRemovesTheEnhancement) {
+  for (double drhodp : {0.0, -1e-6, 1e-9}) {
+    const ConductivityState state{600.0, 700.0, 5000.0, 3000.0, drhodp};
+    const double lambda = ThermCond(state);
+    ASSERT_TRUE(std::isfinite(lambda));
+    EXPECT_EQ(lambda, ThermCondBackground(600.0, 700.0)) << "drho/dp = " << drhodp;
+  }
+}
+
+// Far above its fitted densities the reference polynomial turns negative; it is then 0 and
+// the conductivity stays finite.
+TEST(TransportConductivity, NegativeReferenceFunctionIsTakenAsZero) {
+  const double reducedDensity = 8.0;
+  EXPECT_EQ(ThermCondReferenceSusceptibility(reducedDensity), 0.0);
+  const ConductivityState state{reducedDensity * 322.0, 700.0, 3000.0, 2500.0, 1e-9};
+  EXPECT_TRUE(std::isfinite(ThermCond(state)));
+  EXPECT_GT(ThermCond(state), ThermCondBackground(state.rho, state.T));
+}
+
+// The reference function is one polynomial per density range, and the fit joins its
+// pieces to within 0.17 %. A wrong sign in any coefficient breaks a join by 2.7 % or more,
+// except in the rhor^5 term of the lowest range, whose share at its boundary is 0.1 %;
+// the check values do not reach every range, so this is their guard.
+constexpr double kRangeBounds[] = {0.310559006, 0.776397516, 1.242236025, 1.863354037};
+
+TEST(TransportConductivity, ReferenceFunctionIsContinuousAcrossItsDensityRanges) {
+  for (double bound : kRangeBounds) {
+    const double below = ThermCondReferenceSusceptibility(bound);
+    const double above = ThermCondReferenceSusceptibility(std::nextafter(bound, 10.0));
+    EXPECT_GT(below, 0.0);
+    EXPECT_NEAR(above / below, 1.0, 2e-3) << "bound rhor = " << bound;
+  }
+}
+
+TEST(TransportConductivity, IsContinuousAcrossTheDensityRangesOfTheReferenceFunction) {
+  for (double bound : kRangeBounds) {
+    const double rho = bound * 322.0;
+    const double below = ThermCond(NearCriticalState(rho));
+    const double above = ThermCond(NearCriticalState(std::nextafter(rho, 1e4)));
+    EXPECT_NEAR(above / below, 1.0, 1e-3) << "bound rho = " << rho << " kg/m3";
+  }
+}
+
+// The all-properties outputs carry v, cv, (dv/dp)_T and cp = (dh/dT)_p; the density and its
+// pressure derivative follow from v.
+TEST(TransportConductivity, TakesTheStateFromAllPropertiesOutputs) {
+  StateProperties properties{};
+  properties.v = 1.0 / 400.0;
+  properties.cv = 3100.0;
+  properties.dvdpT = -2.5e-11;
+  properties.dhdTp = 9000.0;
+  const double rho = 400.0;
+  const ConductivityState state{rho, 655.0, 9000.0, 3100.0, -rho * rho * -2.5e-11};
+  EXPECT_EQ(ThermCond(655.0, properties), ThermCond(state));
+}
+
+// ---- IAPS 1985 equation for industrial use. ----
+
+// No check values of the 1985 equation are published; it must agree with the 2011
+// formulation within the 1985 equation's uncertainty at states of liquid, vapour and
+// supercritical water away from the critical point, where the 2011 enhancement is small.
+TEST(TransportIndustrial, AgreesWithThe2011FormulationAwayFromTheCriticalPoint) {
+  struct State {
+    double rho, T, tolerance;
+  };
+  const State states[] = {
+      {1000.0, 300.0, 0.01}, {1000.0, 350.0, 0.01}, {950.0, 400.0, 0.01}, {850.0, 500.0, 0.02},
+      {700.0, 600.0, 0.02},  {0.5, 400.0, 0.01},    {0.5, 500.0, 0.01},   {5.0, 500.0, 0.03},
+      {5.0, 600.0, 0.03},    {50.0, 700.0, 0.03},   {100.0, 800.0, 0.03}, {300.0, 800.0, 0.06},
+      {0.5, 1000.0, 0.03},   {50.0, 1000.0, 0.04},  {200.0, 1000.0, 0.07},
+  };
+  for (const State& s : states) {
+    const double reference = ThermCondBackground(s.rho, s.T);
+    EXPECT_NEAR(ThermCondIndustrial(s.rho, s.T) / reference, 1.0, s.tolerance)
+        << "rho = " << s.rho << " kg/m3, T = " << s.T << " K";
+  }
+}
+
+// Near the critical point its own enhancement term raises it above the background, but
+// not up to the 2011 formulation's peak (the published 1.24182415 W/(m K) at 322 kg/m3 and
+// 647.35 K).
+TEST(TransportIndustrial, RisesAboveTheBackgroundNearTheCriticalPoint) {
+  const double lambda = ThermCondIndustrial(322.0, 647.35);
+  EXPECT_GT(lambda, 2.0 * ThermCondBackground(322.0, 647.35));
+  EXPECT_LT(lambda, 1.24182415);
+}
+
+TEST(TransportIndustrial, IsFiniteAtZeroDensityAndNotFiniteBelow) {
+  EXPECT_TRUE(std::isfinite(ThermCondIndustrial(0.0, 500.0)));
+  EXPECT_NEAR(ThermCondIndustrial(0.0, 500.0) / ThermCondBackground(0.0, 500.0), 1.0, 0.01);
+  EXPECT_FALSE(std::isfinite(ThermCondIndustrial(-1.0, 500.0)));
+}
+
+// The saturation lines use the 1985 equation, the single-phase states the 2011 one: the
+// same saturated-liquid state gives two close but different conductivities.
+TEST(TransportIndustrial, DiffersFromThe2011FormulationAtTheSameState) {
+  const double rho = 958.35;  // saturated liquid near 373.15 K
+  const double T = 373.15;
+  const double industrial = ThermCondIndustrial(rho, T);
+  const double formulation2011 = ThermCondBackground(rho, T);
+  EXPECT_NE(industrial, formulation2011);
+  EXPECT_NEAR(industrial / formulation2011, 1.0, 0.01);
+}
+
+}  // namespace
+}  // namespace qel::steam
