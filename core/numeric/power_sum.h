@@ -3,6 +3,7 @@
 // the sums of the equation and of its partial derivatives taken in one pass.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <utility>
@@ -31,21 +32,24 @@ struct PolySums {
   double f = 0, fx = 0, fy = 0, fxx = 0, fyy = 0, fxy = 0;
 };
 
-template <std::size_t N>
-constexpr int MinExponent(const Term (&t)[N], int Term::*e) {
+// Lowest and highest exponent of one variable in a table (of Term or Term3 rows).
+template <class T, std::size_t N>
+constexpr int MinExponent(const T (&t)[N], int T::*e) {
   int m = t[0].*e;
-  for (const Term& r : t) m = r.*e < m ? r.*e : m;
+  for (const T& r : t) m = r.*e < m ? r.*e : m;
   return m;
 }
-template <std::size_t N>
-constexpr int MaxExponent(const Term (&t)[N], int Term::*e) {
+template <class T, std::size_t N>
+constexpr int MaxExponent(const T (&t)[N], int T::*e) {
   int m = t[0].*e;
-  for (const Term& r : t) m = r.*e > m ? r.*e : m;
+  for (const T& r : t) m = r.*e > m ? r.*e : m;
   return m;
 }
 
-// Powers x^Lo .. x^Hi of one variable, built by repeated multiplication from x^0 = 1;
-// negative exponents are reciprocals of the positive powers (one division).
+// Powers x^Lo .. x^Hi of one variable, every entry filled; x^0 = 1. Each power is the
+// product of the two powers of half its exponent, so the longest chain of dependent
+// multiplications is log2(Hi) long instead of Hi; negative exponents are the powers of the
+// reciprocal 1/x (one division).
 template <int Lo, int Hi>
 class Powers {
   static_assert(Lo <= 0 && Hi >= 0, "the table always holds x^0");
@@ -54,10 +58,11 @@ class Powers {
   explicit Powers(double x) {
     double* pos = m_p - Lo;
     pos[0] = 1.0;
-    for (int k = 1; k <= Hi; ++k) pos[k] = pos[k - 1] * x;
+    if constexpr (Hi >= 1) pos[1] = x;
+    for (int k = 2; k <= Hi; ++k) pos[k] = pos[k >> 1] * pos[(k + 1) >> 1];
     if constexpr (Lo < 0) {
-      const double r = 1.0 / x;
-      for (int k = -1; k >= Lo; --k) pos[k] = pos[k + 1] * r;
+      pos[-1] = 1.0 / x;
+      for (int k = 2; k <= -Lo; ++k) pos[-k] = pos[-(k >> 1)] * pos[-((k + 1) >> 1)];
     }
   }
   double operator[](int k) const { return m_p[k - Lo]; }
@@ -75,8 +80,8 @@ constexpr int LowPower(const Term (&t)[N], int Term::*e, unsigned want) {
   const int lo = MinExponent(t, e) - (second ? 2 : first ? 1 : 0);
   return lo < 0 ? lo : 0;
 }
-template <std::size_t N>
-constexpr int HighPower(const Term (&t)[N], int Term::*e) {
+template <class T, std::size_t N>
+constexpr int HighPower(const T (&t)[N], int T::*e) {
   const int hi = MaxExponent(t, e);
   return hi > 0 ? hi : 0;
 }
@@ -109,13 +114,191 @@ inline PolySums SumTerms(const PX& x, const PY& y) {
   return s;
 }
 
-// Convenience for an equation of one table: the powers of both variables sized for the
-// sums wanted, then the sums.
+// ---- Sparse power tables: only the powers that a table's sums read. ----
+
+namespace detail {
+
+// Marks, for the axis E (&Term::I or &Term::J), every exponent that the sums Want of the
+// table read: need[k - lo] for k in [lo, hi].
+template <int Lo, int Hi>
+struct ExponentSet {
+  bool need[Hi - Lo + 1] = {};
+  constexpr void Mark(int k) { need[k - Lo] = true; }
+  constexpr bool Has(int k) const { return k >= Lo && k <= Hi && need[k - Lo]; }
+};
+
+template <const auto& Terms, int Term::*E, unsigned Want, int Lo, int Hi>
+constexpr ExponentSet<Lo, Hi> NeededExponents() {
+  ExponentSet<Lo, Hi> set;
+  const bool onI = (E == &Term::I);
+  for (const Term& t : Terms) {
+    const int own = t.*E;                  // exponent on this axis
+    const int other = onI ? t.J : t.I;     // exponent on the other axis
+    if (Want & kSum) set.Mark(own);
+    if ((Want & (onI ? kSumX : kSumY)) && own != 0) set.Mark(own - 1);
+    if ((Want & (onI ? kSumY : kSumX)) && other != 0) set.Mark(own);
+    if ((Want & (onI ? kSumXX : kSumYY)) && own != 0 && own != 1) set.Mark(own - 2);
+    if ((Want & (onI ? kSumYY : kSumXX)) && other != 0 && other != 1) set.Mark(own);
+    if ((Want & kSumXY) && own != 0 && other != 0) set.Mark(own - 1);
+  }
+  return set;
+}
+
+// A straight-line program that computes the needed powers: step i sets
+// p[k[i]] = p[a[i]] * p[b[i]], with p[0] = 1, p[1] = x and p[-1] = 1/x given. Negative
+// exponents are powers of 1/x. Each exponent is made once, from two already made ones:
+// a split into two available powers if there is one, else through one intermediate power
+// that such a split makes, else by halving (as in the binary method).
+template <int Lo, int Hi>
+struct PowerPlan {
+  static constexpr int kSize = Hi - Lo + 1;
+  int count = 0;
+  int k[kSize] = {};
+  int a[kSize] = {};
+  int b[kSize] = {};
+  bool have[kSize] = {};
+  bool reciprocal = false;  // 1/x is needed
+
+  constexpr bool Has(int e) const { return e >= Lo && e <= Hi && have[e - Lo]; }
+  constexpr void Emit(int e, int x, int y) {
+    k[count] = e;
+    a[count] = x;
+    b[count] = y;
+    ++count;
+    have[e - Lo] = true;
+  }
+  // A split e = x + y (same sign) into two available exponents, the larger part first.
+  constexpr bool Split(int e, int& x, int& y) const {
+    const int sign = e < 0 ? -1 : 1;
+    const int m = e * sign;
+    for (int part = m - 1; 2 * part >= m; --part) {
+      if (Has(sign * part) && Has(sign * (m - part))) {
+        x = sign * part;
+        y = sign * (m - part);
+        return true;
+      }
+    }
+    return false;
+  }
+  constexpr void Ensure(int e) {
+    if (Has(e)) return;
+    int x = 0, y = 0;
+    if (Split(e, x, y)) {
+      Emit(e, x, y);
+      return;
+    }
+    const int sign = e < 0 ? -1 : 1;
+    const int m = e * sign;
+    // One intermediate: e = c + d with c available and d splittable now.
+    for (int c = m - 1; c >= 1; --c) {
+      if (!Has(sign * c)) continue;
+      int dx = 0, dy = 0;
+      if (Split(sign * (m - c), dx, dy)) {
+        Emit(sign * (m - c), dx, dy);
+        Emit(e, sign * c, sign * (m - c));
+        return;
+      }
+    }
+    const int half = m / 2;
+    Ensure(sign * half);
+    Ensure(sign * (m - half));
+    Emit(e, sign * (m - half), sign * half);
+  }
+};
+
+template <int Lo, int Hi, class Set>
+constexpr PowerPlan<Lo, Hi> MakePowerPlan(const Set& need) {
+  PowerPlan<Lo, Hi> plan;
+  plan.have[0 - Lo] = true;
+  if (Hi >= 1) plan.have[1 - Lo] = true;
+  for (int e = -1; e >= Lo; --e) {
+    if (need.Has(e)) plan.reciprocal = true;
+  }
+  if (plan.reciprocal) plan.have[-1 - Lo] = true;
+  for (int e = 2; e <= Hi; ++e) {
+    if (need.Has(e)) plan.Ensure(e);
+  }
+  for (int e = -2; e >= Lo; --e) {
+    if (need.Has(e)) plan.Ensure(e);
+  }
+  return plan;
+}
+
+}  // namespace detail
+
+// The powers of one variable that the sums Want of the table Terms read on the axis E
+// (&Term::I for x, &Term::J for y), computed by a short straight-line program fixed at
+// compile time: no power that no term reads is computed. Reads of other exponents are not
+// allowed (their entries are left unset). Indexed like Powers.
+template <const auto& Terms, int Term::*E, unsigned Want>
+class TermPowers {
+  static constexpr int Lo = LowPower(Terms, E, Want);
+  static constexpr int Hi = HighPower(Terms, E);
+  static constexpr auto kNeed = detail::NeededExponents<Terms, E, Want, Lo, Hi>();
+  static constexpr auto kPlan = detail::MakePowerPlan<Lo, Hi>(kNeed);
+
+ public:
+  explicit TermPowers(double x) {
+    double* pos = m_p - Lo;
+    pos[0] = 1.0;
+    if constexpr (Hi >= 1) pos[1] = x;
+    if constexpr (kPlan.reciprocal) pos[-1] = 1.0 / x;
+    [&]<std::size_t... i>(std::index_sequence<i...>) {
+      ((pos[kPlan.k[i]] = pos[kPlan.a[i]] * pos[kPlan.b[i]]), ...);
+    }(std::make_index_sequence<kPlan.count>{});
+  }
+  double operator[](int k) const { return m_p[k - Lo]; }
+  // Number of multiplications of the fill (for tests and measurements).
+  static constexpr int Multiplications() { return kPlan.count; }
+
+ private:
+  double m_p[Hi - Lo + 1];
+};
+
+// Convenience for an equation of one table: the powers of both variables that the sums
+// wanted read, then the sums.
 template <const auto& Terms, unsigned Want>
 inline PolySums EvaluateTerms(double x, double y) {
-  const Powers<LowPower(Terms, &Term::I, Want), HighPower(Terms, &Term::I)> px(x);
-  const Powers<LowPower(Terms, &Term::J, Want), HighPower(Terms, &Term::J)> py(y);
+  const TermPowers<Terms, &Term::I, Want> px(x);
+  const TermPowers<Terms, &Term::J, Want> py(y);
   return SumTerms<Terms, Want>(px, py);
+}
+
+// ---- One variable held fixed. ----
+
+// The table at one fixed y as a polynomial in x: a std::array whose entry k is the sum,
+// in table order, of n y^J over the rows with I = k. A solver that moves x at fixed y
+// builds it once and then evaluates a polynomial of HighPower(I) + 1 coefficients per step
+// instead of the table.
+template <const auto& Terms, class PY>
+inline auto CoefficientsInX(const PY& y) {
+  static_assert(MinExponent(Terms, &Term::I) >= 0, "a polynomial in x has no negative powers");
+  std::array<double, HighPower(Terms, &Term::I) + 1> c{};
+  [&]<std::size_t... k>(std::index_sequence<k...>) {
+    ((c[Terms[k].I] += Terms[k].n * y[Terms[k].J]), ...);
+  }(std::make_index_sequence<std::size(Terms)>{});
+  return c;
+}
+
+// ---- Three variables. ----
+
+// One term n * x^I * y^J * z^K, for the correlations in three variables.
+struct Term3 {
+  int I;
+  int J;
+  int K;
+  double n;
+};
+
+// The sum of the table Terms (a constexpr array of Term3) over the powers x, y and z,
+// unrolled like SumTerms.
+template <const auto& Terms, class PX, class PY, class PZ>
+inline double SumTerms3(const PX& x, const PY& y, const PZ& z) {
+  double f = 0;
+  [&]<std::size_t... k>(std::index_sequence<k...>) {
+    ((f += Terms[k].n * x[Terms[k].I] * y[Terms[k].J] * z[Terms[k].K]), ...);
+  }(std::make_index_sequence<std::size(Terms)>{});
+  return f;
 }
 
 }  // namespace qel

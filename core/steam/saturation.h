@@ -44,8 +44,10 @@ inline double SaturationTemperature(double p) {
   const double F = n1 * beta2 + n4 * beta + n7;
   const double G = n2 * beta2 + n5 * beta + n8;
   const double D = 2.0 * G / (-F - std::sqrt(F * F - 4.0 * E * G));
-  const double a = n10 + D;
-  return 0.5 * (a - std::sqrt(a * a - 4.0 * (n9 + n10 * D)));
+  // (n10 + D)^2 - 4 (n9 + n10 D) written as (D - n10)^2 - 4 n9: the same number without
+  // the cancellation of two terms near 1.7e6 (it keeps three more digits near T_c).
+  const double d = D - n10;
+  return 0.5 * (n10 + D - std::sqrt(d * d - 4.0 * n9));
 }
 
 // dp_s/dT in Pa/K: the exact derivative of SaturationPressure.

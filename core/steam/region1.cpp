@@ -1,0 +1,345 @@
+// IAPWS-IF97 region 1 (Part 2.102).
+#include "region1.h"
+
+#include <cmath>
+
+#include "../numeric/power_sum.h"
+#include "../numeric/solver.h"
+#include "water_constants.h"
+
+namespace qel::steam::region1 {
+namespace {
+
+// IF97 Table 2: gamma = sum n (7.1 - pi)^I (tau - 1.222)^J.
+constexpr Term kGibbsTerms[] = {
+    {0, -2, 0.14632971213167},     {0, -1, -0.84548187169114},    {0, 0, -0.37563603672040e1},
+    {0, 1, 0.33855169168385e1},    {0, 2, -0.95791963387872},     {0, 3, 0.15772038513228},
+    {0, 4, -0.16616417199501e-1},  {0, 5, 0.81214629983568e-3},   {1, -9, 0.28319080123804e-3},
+    {1, -7, -0.60706301565874e-3}, {1, -1, -0.18990068218419e-1}, {1, 0, -0.32529748770505e-1},
+    {1, 1, -0.21841717175414e-1},  {1, 3, -0.52838357969930e-4},  {2, -3, -0.47184321073267e-3},
+    {2, 0, -0.30001780793026e-3},  {2, 1, 0.47661393906987e-4},   {2, 3, -0.44141845330846e-5},
+    {2, 17, -0.72694996297594e-15}, {3, -4, -0.31679644845054e-4}, {3, 0, -0.28270797985312e-5},
+    {3, 6, -0.85205128120103e-9},  {4, -5, -0.22425281908000e-5}, {4, -2, -0.65171222895601e-6},
+    {4, 10, -0.14341729937924e-12}, {5, -8, -0.40516996860117e-6}, {8, -11, -0.12734301741641e-8},
+    {8, -6, -0.17424871230634e-9}, {21, -29, -0.68762131295531e-18}, {23, -31, 0.14478307828521e-19},
+    {29, -38, 0.26335781662795e-22}, {30, -39, -0.11947622640071e-22},
+    {31, -40, 0.18228094581404e-23}, {32, -41, -0.93537087292458e-25},
+};
+
+// IF97 Table 6: T1(p,h) / 1 K = sum n pi^I (eta + 1)^J.
+constexpr Term kTphTerms[] = {
+    {0, 0, -0.23872489924521e3},  {0, 1, 0.40421188637945e3},   {0, 2, 0.11349746881718e3},
+    {0, 6, -0.58457616048039e1},  {0, 22, -0.15285482413140e-3}, {0, 32, -0.10866707695377e-5},
+    {1, 0, -0.13391744872602e2},  {1, 1, 0.43211039183559e2},   {1, 2, -0.54010067170506e2},
+    {1, 3, 0.30535892203916e2},   {1, 4, -0.65964749423638e1},  {1, 10, 0.93965400878363e-2},
+    {1, 32, 0.11573647505340e-6}, {2, 10, -0.25858641282073e-4}, {2, 32, -0.40644363084799e-8},
+    {3, 10, 0.66456186191635e-7}, {3, 32, 0.80670734103027e-10}, {4, 32, -0.93477771213947e-12},
+    {5, 32, 0.58265442020601e-14}, {6, 32, -0.15020185953503e-16},
+};
+
+// IF97 Table 8: T1(p,s) / 1 K = sum n pi^I (sigma + 2)^J.
+constexpr Term kTpsTerms[] = {
+    {0, 0, 0.17478268058307e3},   {0, 1, 0.34806930892873e2},   {0, 2, 0.65292584978455e1},
+    {0, 3, 0.33039981775489},     {0, 11, -0.19281382923196e-6}, {0, 31, -0.24909197244573e-22},
+    {1, 0, -0.26107636489332},    {1, 1, 0.22592965981586},     {1, 2, -0.64256463395226e-1},
+    {1, 3, 0.78876289270526e-2},  {1, 12, 0.35672110607366e-9}, {1, 31, 0.17332496994895e-23},
+    {2, 0, 0.56608900654837e-3},  {2, 1, -0.32635483139717e-3}, {2, 2, 0.44778286690632e-4},
+    {2, 9, -0.51322156908507e-9}, {2, 31, -0.42522657042207e-25}, {3, 10, 0.26400441360689e-12},
+    {3, 32, 0.78124600459723e-28}, {4, 32, -0.30732199903668e-30},
+};
+
+// SR2-01, p1(h,s) / 100 MPa = sum n (eta + 0.05)^I (sigma + 0.05)^J.
+constexpr Term kPhsTerms[] = {
+    {0, 0, -0.691997014660582},   {0, 1, -0.183612548787560e2}, {0, 2, -0.928332409297335e1},
+    {0, 4, 0.659639569909906e2},  {0, 5, -0.162060388912024e2}, {0, 6, 0.450620017338667e3},
+    {0, 8, 0.854680678224170e3},  {0, 14, 0.607523214001162e4}, {1, 0, 0.326487682621856e2},
+    {1, 1, -0.269408844582931e2}, {1, 4, -0.319947848334300e3}, {1, 6, -0.928354307043320e3},
+    {2, 0, 0.303634537455249e2},  {2, 1, -0.650540422444146e2}, {2, 10, -0.430991316516130e4},
+    {3, 4, -0.747512324096068e3}, {4, 1, 0.730000345529245e3},  {4, 4, 0.114284032569021e4},
+    {5, 0, -0.436407041874559e3},
+};
+
+static_assert(std::size(kGibbsTerms) == 34 && std::size(kTphTerms) == 20 &&
+              std::size(kTpsTerms) == 20 && std::size(kPhsTerms) == 19);
+
+constexpr double R = kGasConstant;
+constexpr double kPStar = kRegion1ReducingPressure;
+constexpr double kTStar = kReducingTemperature;
+constexpr double kRTStar = 639675.036;  // R * T*, J/kg
+constexpr double kMinTemperature = 273.15;
+
+// The derivatives of gamma that the sums give, with the sign of d(7.1 - pi)/d pi = -1.
+struct Gamma {
+  double pi, tau;
+  double g, gp, gpp, gt, gtt, gpt;
+};
+
+inline Gamma FromSums(double pi, double tau, const PolySums& s) {
+  return {pi, tau, s.f, -s.fx, s.fxx, s.fy, s.fyy, -s.fxy};
+}
+
+template <unsigned Want>
+inline Gamma Evaluate(double p, double T) {
+  const double pi = p / kPStar;
+  const double tau = kTStar / T;
+  return FromSums(pi, tau, EvaluateTerms<kGibbsTerms, Want>(7.1 - pi, tau - 1.222));
+}
+
+// Powers of 7.1 - pi kept over a loop in which only T changes.
+template <unsigned Want>
+using PressurePowers = TermPowers<kGibbsTerms, &Term::I, Want>;
+
+template <unsigned Want>
+inline Gamma EvaluateAtT(double pi, const PressurePowers<Want>& px, double T) {
+  const double tau = kTStar / T;
+  const TermPowers<kGibbsTerms, &Term::J, Want> py(tau - 1.222);
+  return FromSums(pi, tau, SumTerms<kGibbsTerms, Want>(px, py));
+}
+
+inline double VolumeOf(const Gamma& g, double T) { return R * T * g.gp / kPStar; }
+inline double EnthalpyOf(const Gamma& g) { return kRTStar * g.gt; }
+inline double EntropyOf(const Gamma& g) { return R * (g.tau * g.gt - g.g); }
+inline double CpOf(const Gamma& g) { return -R * g.tau * g.tau * g.gtt; }
+inline double DvDpOf(const Gamma& g, double T) { return R * T * g.gpp / (kPStar * kPStar); }
+inline double DvDTOf(const Gamma& g) { return R * (g.gp - g.tau * g.gpt) / kPStar; }
+inline double CvOf(const Gamma& g) {
+  const double a = g.gp - g.tau * g.gpt;
+  return R * (-g.tau * g.tau * g.gtt + a * a / g.gpp);
+}
+inline double SpeedOf(const Gamma& g, double T) {
+  const double a = g.gp - g.tau * g.gpt;
+  return g.gp * std::sqrt(R * T / (a * a / (g.tau * g.tau * g.gtt) - g.gpp));
+}
+
+}  // namespace
+
+// ---- Properties at (p,T) ----
+
+double V(double p, double T) { return VolumeOf(Evaluate<kSumX>(p, T), T); }
+
+double D(double p, double T) {
+  const Gamma g = Evaluate<kSumX>(p, T);
+  return kPStar / (R * T * g.gp);
+}
+
+double U(double p, double T) {
+  const Gamma g = Evaluate<kSumX | kSumY>(p, T);
+  return R * T * (g.tau * g.gt - g.pi * g.gp);
+}
+
+double S(double p, double T) { return EntropyOf(Evaluate<kSum | kSumY>(p, T)); }
+
+double H(double p, double T) { return EnthalpyOf(Evaluate<kSumY>(p, T)); }
+
+double Cp(double p, double T) { return CpOf(Evaluate<kSumYY>(p, T)); }
+
+double Cv(double p, double T) { return CvOf(Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T)); }
+
+double W(double p, double T) {
+  return SpeedOf(Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T), T);
+}
+
+double JouleThomson(double p, double T) {
+  const Gamma g = Evaluate<kSumYY | kSumXY>(p, T);
+  return T * g.gpt / (kPStar * g.tau * g.gtt);
+}
+
+double AllProperties(double p, double T, StateProperties& out) {
+  const Gamma g = Evaluate<kSumAll>(p, T);
+  out.v = VolumeOf(g, T);
+  out.s = EntropyOf(g);
+  out.h = EnthalpyOf(g);
+  out.cv = CvOf(g);
+  out.w = SpeedOf(g, T);
+  out.dvdpT = DvDpOf(g, T);
+  out.dvdTp = DvDTOf(g);
+  out.dhdTp = CpOf(g);
+  DeriveStateProperties(out, p, T);
+  return 1.0;
+}
+
+double DDDPh(double p, double T) {
+  const Gamma g = Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T);
+  const double v = VolumeOf(g, T);
+  const double dvdT = DvDTOf(g);
+  return -(DvDpOf(g, T) - dvdT * (v - T * dvdT) / CpOf(g)) / (v * v);
+}
+
+double DDDHp(double p, double T) {
+  const Gamma g = Evaluate<kSumX | kSumYY | kSumXY>(p, T);
+  const double v = VolumeOf(g, T);
+  return -DvDTOf(g) / (v * v * CpOf(g));
+}
+
+// ---- Backward equations ----
+
+double TphBackward(double p, double h) {
+  return EvaluateTerms<kTphTerms, kSum>(p / 1e6, h / 2500e3 + 1.0).f;
+}
+
+double TpsBackward(double p, double s) {
+  return EvaluateTerms<kTpsTerms, kSum>(p / 1e6, s / 1e3 + 2.0).f;
+}
+
+double PhsBackward(double h, double s) {
+  return 100e6 * EvaluateTerms<kPhsTerms, kSum>(h / 3400e3 + 0.05, s / 7.6e3 + 0.05).f;
+}
+
+double BackwardTPH(CalcSettings& s, double p, double h) {
+  const double T = TphBackward(p, h);
+  s.SetSolvedT(T);
+  return T;
+}
+
+double BackwardTPS(CalcSettings& s, double p, double entropy) {
+  const double T = TpsBackward(p, entropy);
+  s.SetSolvedT(T);
+  return T;
+}
+
+double BackwardPHS(CalcSettings& s, double h, double entropy) {
+  const double p = PhsBackward(h, entropy);
+  s.SetSolvedP(p);
+  return p;
+}
+
+// ---- Refined solutions ----
+
+double TPH(CalcSettings& s, double p, double h) {
+  const double T0 = BackwardTPH(s, p, h);
+  if (s.m_toleranceMode == 0) return T0;
+  constexpr unsigned kWant = kSumY | kSumYY;
+  const double pi = p / kPStar;
+  const PressurePowers<kWant> px(7.1 - pi);
+  const double stop = T0 * s.m_tolerance;
+  IterationLimit limit(s);
+  double T = T0;
+  for (;;) {
+    const Gamma g = EvaluateAtT<kWant>(pi, px, T);
+    const double dT = (EnthalpyOf(g) - h) / CpOf(g);
+    T -= dT;
+    limit.Step();
+    if (std::fabs(dT) <= stop) break;
+  }
+  if (s.m_checkRangeMode && T < kMinTemperature) T = kMinTemperature;
+  s.SetSolvedT(T);
+  return T;
+}
+
+double TPS(CalcSettings& s, double p, double entropy) {
+  double T0 = BackwardTPS(s, p, entropy);
+  if (s.m_toleranceMode == 0) return T0;
+  if (T0 < kMinTemperature) T0 = kMinTemperature;
+  constexpr unsigned kWant = kSum | kSumY | kSumYY;
+  const double pi = p / kPStar;
+  const PressurePowers<kWant> px(7.1 - pi);
+  const double stop = T0 * s.m_tolerance;
+  IterationLimit limit(s);
+  double T = T0;
+  for (;;) {
+    const Gamma g = EvaluateAtT<kWant>(pi, px, T);
+    const double dT = (EntropyOf(g) - entropy) * T / CpOf(g);
+    T -= dT;
+    limit.Step();
+    if (std::fabs(dT) < stop) break;
+  }
+  if (s.m_checkRangeMode && T < kMinTemperature) T = kMinTemperature;
+  s.SetSolvedT(T);
+  return T;
+}
+
+double RefineHS(CalcSettings& s, double h, double entropy, double& p, double& T) {
+  const double tol = s.m_tolerance;
+  const double epsH = std::fabs(h) > 10000.0 ? std::fabs(tol * h) : tol * 10000.0;
+  const double epsS = std::fabs(entropy) > 10.0 ? std::fabs(tol * entropy) : tol * 10000.0;
+  IterationLimit limit(s);
+  for (;;) {
+    const Gamma g = Evaluate<kSum | kSumX | kSumY | kSumYY | kSumXY>(p, T);
+    const double v = VolumeOf(g, T);
+    const double cp = CpOf(g);
+    const double dvdT = DvDTOf(g);
+    const double rh = EnthalpyOf(g) - h;
+    const double rs = EntropyOf(g) - entropy;
+    // J = [[dh/dp, dh/dT], [ds/dp, ds/dT]]; (dp, dT) = -J^-1 (rh, rs) by Cramer's rule.
+    const double a = v - T * dvdT, b = cp;
+    const double c = -dvdT, d = cp / T;
+    const double det = a * d - b * c;
+    const double dp = -(rh * d - b * rs) / det;
+    const double dT = -(a * rs - c * rh) / det;
+    p += dp;
+    T += dT;
+    limit.Step();
+    if (std::fabs(rh) < epsH && std::fabs(rs) < epsS) break;
+  }
+  s.SetSolvedP(p);
+  s.SetSolvedT(T);
+  return 1.0;
+}
+
+namespace {
+// Steps 2 to 5 of P1HS from the backward pressure: the backward T, and in tolerance mode
+// the clamped start refined by RefineHS; the solved state written.
+void SolveHS(CalcSettings& s, double h, double entropy, double& p, double& T) {
+  p = BackwardPHS(s, h, entropy);
+  T = BackwardTPH(s, p, h);
+  if (s.m_toleranceMode != 0) {
+    if (p > kPressureLimit) p = kPressureLimit;
+    if (p < 0) p = 0;
+    if (T < kMinTemperature) T = kMinTemperature;
+    RefineHS(s, h, entropy, p, T);
+  }
+  s.SetSolvedP(p);
+  s.SetSolvedT(T);
+}
+}  // namespace
+
+double PHS(CalcSettings& s, double h, double entropy) {
+  if (s.m_toleranceMode == 0) return BackwardPHS(s, h, entropy);
+  double p, T;
+  SolveHS(s, h, entropy, p, T);
+  return p;
+}
+
+double PTHS(CalcSettings& s, double h, double entropy, double& p, double& T) {
+  SolveHS(s, h, entropy, p, T);
+  return 1.0;
+}
+
+double THS(CalcSettings& s, double h, double entropy) {
+  double p, T;
+  SolveHS(s, h, entropy, p, T);
+  return T;
+}
+
+double SolveRH(CalcSettings& s, double rho, double h, double& p, double& T) {
+  const double tol = s.m_tolerance;
+  const double epsH = std::fabs(h) > 1.0 ? std::fabs(tol * h) : tol * 10000.0;
+  const double epsRho = std::fabs(rho) > 1.0 ? std::fabs(tol * rho) : tol * 10000.0;
+  IterationLimit limit(s);
+  for (;;) {
+    const Gamma g = Evaluate<kSumX | kSumXX | kSumY | kSumYY | kSumXY>(p, T);
+    const double v = VolumeOf(g, T);
+    const double dvdp = DvDpOf(g, T);
+    const double dvdT = DvDTOf(g);
+    const double cp = CpOf(g);
+    const double rh = EnthalpyOf(g) - h;
+    const double rv = v - 1.0 / rho;
+    // J = [[dv/dp, dv/dT], [dh/dp, dh/dT]]; J (dp, dT) = -(rv, rh) by Cramer's rule.
+    const double a = dvdp, b = dvdT;
+    const double c = v - T * dvdT, d = cp;
+    const double det = a * d - b * c;
+    const double dp = (-rv * d + b * rh) / det;
+    const double dT = (-a * rh + c * rv) / det;
+    p += dp;
+    T += dT;
+    if (p < 0) p = 1000.0;
+    if (T < 0) T = 300.0;
+    limit.Step();
+    if (std::fabs(rh) < epsH && std::fabs(1.0 / v - rho) < epsRho) break;
+  }
+  s.SetSolvedP(p);
+  s.SetSolvedT(T);
+  return 1.0;
+}
+
+}  // namespace qel::steam::region1

@@ -1,0 +1,109 @@
+// The shared (I,J,n) kernel: dense and sparse power tables and the sums.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "numeric/power_sum.h"
+
+namespace qel {
+namespace {
+
+constexpr Term kTable[] = {
+    {0, -3, 1.5}, {1, 0, -2.0}, {2, 7, 0.25}, {5, -1, 3.0}, {0, 0, 0.5}, {3, 12, -1.25},
+};
+
+TEST(PowersTest, EntryZeroIsOneForEveryVariable) {
+  for (double x : {0.0, -0.0, 1e-300, 0.7, -3.5, 1e300}) {
+    EXPECT_EQ((Powers<-4, 6>(x)[0]), 1.0) << x;
+    EXPECT_EQ((Powers<0, 0>(x)[0]), 1.0) << x;
+    EXPECT_EQ((TermPowers<kTable, &Term::I, kSumAll>(x)[0]), 1.0) << x;
+    EXPECT_EQ((TermPowers<kTable, &Term::J, kSumAll>(x)[0]), 1.0) << x;
+  }
+}
+
+TEST(PowersTest, NegativeExponentIsTheReciprocalOfThePositive) {
+  const double x = 0.8317;
+  const Powers<-41, 41> t(x);
+  for (int k = 1; k <= 41; ++k) {
+    EXPECT_NEAR(t[k], std::pow(x, k), 1e-14 * std::pow(x, k)) << k;
+    EXPECT_NEAR(t[-k] * t[k], 1.0, 1e-14) << k;
+  }
+}
+
+TEST(PowersTest, ZeroWithNegativeExponentIsInfinite) {
+  const Powers<-2, 2> t(0.0);
+  EXPECT_TRUE(std::isinf(t[-1]));
+  EXPECT_TRUE(std::isinf(t[-2]));
+  EXPECT_EQ(t[1], 0.0);
+  // and so is any sum with such a term
+  EXPECT_FALSE(std::isfinite((EvaluateTerms<kTable, kSum>(1.0, 0.0).f)));
+}
+
+// The sparse table computes exactly the powers the sums read, close to std::pow.
+template <unsigned Want>
+void ExpectSparseMatchesPow(double x) {
+  const TermPowers<kTable, &Term::I, Want> px(x);
+  const TermPowers<kTable, &Term::J, Want> py(x);
+  auto check = [&](const auto& t, int k) {
+    EXPECT_NEAR(t[k], std::pow(x, k), 1e-14 * std::fabs(std::pow(x, k))) << "k=" << k;
+  };
+  for (const Term& t : kTable) {
+    if (Want & kSum) {
+      check(px, t.I);
+      check(py, t.J);
+    }
+    if ((Want & kSumYY) && t.J != 0 && t.J != 1) check(py, t.J - 2);
+    if ((Want & kSumXY) && t.I != 0 && t.J != 0) {
+      check(px, t.I - 1);
+      check(py, t.J - 1);
+    }
+  }
+}
+
+TEST(TermPowersTest, ReadPowersEqualStdPow) {
+  ExpectSparseMatchesPow<kSum>(1.37);
+  ExpectSparseMatchesPow<kSumAll>(0.61);
+  ExpectSparseMatchesPow<kSumYY | kSumXY>(-1.9);
+}
+
+TEST(TermPowersTest, FillsFewerPowersThanTheDenseTable) {
+  // Dense: 12 + 3 for J (-3..12) and 5 for I; sparse for f only: J in {-3,7,-1,12}, I in {2,3,5}.
+  EXPECT_LT((TermPowers<kTable, &Term::J, kSum>::Multiplications()), 12 + 2);
+  EXPECT_LE((TermPowers<kTable, &Term::I, kSum>::Multiplications()), 3);
+}
+
+// Every sum against a direct evaluation with std::pow.
+TEST(SumTermsTest, AllSumsAgreeWithDirectEvaluation) {
+  const double x = 0.93, y = -0.41;
+  PolySums ref;
+  for (const Term& t : kTable) {
+    const double xi = std::pow(x, t.I), yj = std::pow(y, t.J);
+    ref.f += t.n * xi * yj;
+    ref.fx += t.n * t.I * std::pow(x, t.I - 1) * yj;
+    ref.fy += t.n * t.J * xi * std::pow(y, t.J - 1);
+    ref.fxx += t.n * t.I * (t.I - 1) * std::pow(x, t.I - 2) * yj;
+    ref.fyy += t.n * t.J * (t.J - 1) * xi * std::pow(y, t.J - 2);
+    ref.fxy += t.n * t.I * t.J * std::pow(x, t.I - 1) * std::pow(y, t.J - 1);
+  }
+  const PolySums sparse = EvaluateTerms<kTable, kSumAll>(x, y);
+  const Powers<LowPower(kTable, &Term::I, kSumAll), HighPower(kTable, &Term::I)> dx(x);
+  const Powers<LowPower(kTable, &Term::J, kSumAll), HighPower(kTable, &Term::J)> dy(y);
+  const PolySums dense = SumTerms<kTable, kSumAll>(dx, dy);
+  for (const PolySums& s : {sparse, dense}) {
+    EXPECT_NEAR(s.f, ref.f, 1e-13 * std::fabs(ref.f));
+    EXPECT_NEAR(s.fx, ref.fx, 1e-13 * std::fabs(ref.fx));
+    EXPECT_NEAR(s.fy, ref.fy, 1e-13 * std::fabs(ref.fy));
+    EXPECT_NEAR(s.fxx, ref.fxx, 1e-13 * std::fabs(ref.fxx));
+    EXPECT_NEAR(s.fyy, ref.fyy, 1e-13 * std::fabs(ref.fyy));
+    EXPECT_NEAR(s.fxy, ref.fxy, 1e-13 * std::fabs(ref.fxy));
+  }
+  // Sums not asked for stay zero.
+  const PolySums only = EvaluateTerms<kTable, kSumY>(x, y);
+  EXPECT_EQ(only.f, 0.0);
+  EXPECT_EQ(only.fxx, 0.0);
+  EXPECT_NEAR(only.fy, ref.fy, 1e-13 * std::fabs(ref.fy));
+}
+
+}  // namespace
+}  // namespace qel
