@@ -46,8 +46,8 @@ constexpr double kMolarMass = 0.018015268;       // kg/mol
 double CDielectricFormula::DielectricConstant(double rho, double T) const {
   const double delta = rho / kCriticalDensity;
   const double tau = kCriticalTemperature / T;
-  const Powers<0, MaxExponent(kHarrisAlder, &Term::I)> deltaPowers(delta);
-  const Powers<0, MaxExponent(kHarrisAlder, &Term::J)> tauQuarterPowers(std::sqrt(std::sqrt(tau)));
+  const TermPowers<kHarrisAlder, &Term::I, kSum> deltaPowers(delta);
+  const TermPowers<kHarrisAlder, &Term::J, kSum> tauQuarterPowers(std::sqrt(std::sqrt(tau)));
   const double g = 1.0 + SumTerms<kHarrisAlder, kSum>(deltaPowers, tauQuarterPowers).f +
                    kSupercooledCoefficient * delta *
                        std::pow(T / kSupercooledTemperature - 1.0, -1.2);

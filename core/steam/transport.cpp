@@ -98,7 +98,16 @@ struct NoSecondVariable {
 };
 
 // The reduced state and the powers that the viscosity and the conductivity background
-// both read, each built once.
+// both read, each built once. The viscosity's residual table reads every power of its two
+// variables, and the conductivity's reads no higher ones, so its powers serve both;
+// likewise the conductivity's dilute-gas table for the powers of 1/Tr.
+static_assert(HighPower(kConductivityResidual, &Term::I) <= HighPower(kViscosityResidual, &Term::I));
+static_assert(HighPower(kConductivityResidual, &Term::J) <= HighPower(kViscosityResidual, &Term::J));
+static_assert(HighPower(kViscosityDiluteGas, &Term::I) <= HighPower(kConductivityDiluteGas, &Term::I));
+using InverseTemperaturePowers = TermPowers<kConductivityDiluteGas, &Term::I, kSum>;
+using InverseTemperatureShiftedPowers = TermPowers<kViscosityResidual, &Term::I, kSum>;
+using DensityShiftedPowers = TermPowers<kViscosityResidual, &Term::J, kSum>;
+
 struct ReducedState {
   ReducedState(double rho, double T)
       : density(rho / kReducingDensity),
@@ -108,12 +117,12 @@ struct ReducedState {
         inverseTemperatureShifted(kReducingTemperature / T - 1.0),
         densityShifted(density - 1.0) {}
 
-  double density;                          // rho / 322 kg/m3
-  double temperature;                      // T / 647.096 K
-  double sqrtTemperature;                  // sqrt(T / 647.096 K)
-  Powers<0, 4> inverseTemperature;         // (647.096 K / T)^k
-  Powers<0, 5> inverseTemperatureShifted;  // (647.096 K / T - 1)^i
-  Powers<0, 6> densityShifted;             // (rho / 322 kg/m3 - 1)^j
+  double density;                                             // rho / 322 kg/m3
+  double temperature;                                         // T / 647.096 K
+  double sqrtTemperature;                                     // sqrt(T / 647.096 K)
+  InverseTemperaturePowers inverseTemperature;                // (647.096 K / T)^k
+  InverseTemperatureShiftedPowers inverseTemperatureShifted;  // (647.096 K / T - 1)^i
+  DensityShiftedPowers densityShifted;                        // (rho / 322 kg/m3 - 1)^j
 };
 
 // mu = 1 uPa s * mu0 * mu1 with mu0 = 100 sqrt(Tr) / sum H_i Tr^-i.
@@ -178,7 +187,7 @@ double ThermCond(double T, const StateProperties& properties) {
 }
 
 double ThermCondReferenceSusceptibility(double reducedDensity) {
-  const Powers<0, 5> d(reducedDensity);
+  const TermPowers<kReferenceRange1, &Term::I, kSum> d(reducedDensity);  // every range alike
   const NoSecondVariable none;
   double sum;
   if (reducedDensity <= kReferenceRangeBound1)
