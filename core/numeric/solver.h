@@ -88,6 +88,44 @@ void SolveNewton2(const CalcSettings& s, double& x, double& y, System system, Af
   }
 }
 
+// Newton's method on f(x) = target that stops on the value: the pass whose f lies within
+// `band` of the target (|f - target| < band) still takes its step, and the x after that
+// step is the result. FS is callable as void(double x, double& f, double& dfdx).
+template <class FS>
+double SolveNewtonOnValue(const CalcSettings& s, double x, double target, double band, FS fs) {
+  IterationLimit limit(s);
+  for (;;) {
+    double f, dfdx;
+    fs(x, f, dfdx);
+    x -= (f - target) / dfdx;
+    limit.Step();
+    if (std::fabs(f - target) < band) return x;
+  }
+}
+
+// The same for an increasing f with f(lo) <= target <= f(hi): every evaluation narrows the
+// bracket, and a step that would leave it (or is not finite) is replaced by bisection, so
+// the root inside [lo, hi] is found from any start; a start outside is moved to the middle.
+template <class FS>
+double SolveNewtonBracketed(const CalcSettings& s, double x, double target, double band, double lo,
+                            double hi, FS fs) {
+  IterationLimit limit(s);
+  if (!(x >= lo && x <= hi)) x = 0.5 * (lo + hi);
+  for (;;) {
+    double f, dfdx;
+    fs(x, f, dfdx);
+    if (f < target)
+      lo = x;
+    else if (f > target)
+      hi = x;
+    const double next = x - (f - target) / dfdx;
+    const bool converged = std::fabs(f - target) < band;
+    x = (next >= lo && next <= hi) ? next : 0.5 * (lo + hi);
+    limit.Step();
+    if (converged) return x;
+  }
+}
+
 // Bisection of f(x) = 0 on [lo, hi] with f(lo), f(hi) of opposite signs, until the
 // bracket is within the relative tolerance.
 template <class F>
