@@ -6,7 +6,7 @@ namespace qel {
 
 namespace {
 constexpr double kMolarMass = 0.018015268;  // kg/mol, the molar mass the release is fitted with
-constexpr int kHydrationNumber = 6;          // n, water molecules bound per ion pair
+constexpr int kHydrationNumber = 6;         // n, water molecules bound per ion pair
 }  // namespace
 
 double CIonizationFormula::IonizationConstant(double rho, double T) const {

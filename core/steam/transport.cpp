@@ -23,33 +23,30 @@ constexpr Term kViscosityDiluteGas[] = {
 };
 // Table 2: the 21 nonzero H_ij of the residual sum H_ij (1/Tr - 1)^i (rhor - 1)^j.
 constexpr Term kViscosityResidual[] = {
-    {0, 0, 0.520094},      {1, 0, 0.850895e-1},  {2, 0, -0.108374e1},  {3, 0, -0.289555},
-    {0, 1, 0.222531},      {1, 1, 0.999115},     {2, 1, 0.188797e1},   {3, 1, 0.126613e1},
-    {5, 1, 0.120573},      {0, 2, -0.281378},    {1, 2, -0.906851},    {2, 2, -0.772479},
-    {3, 2, -0.489837},     {4, 2, -0.257040},    {0, 3, 0.161913},     {1, 3, 0.257399},
-    {0, 4, -0.325372e-1},  {3, 4, 0.698452e-1},  {4, 5, 0.872102e-2},  {3, 6, -0.435673e-2},
+    {0, 0, 0.520094},     {1, 0, 0.850895e-1}, {2, 0, -0.108374e1}, {3, 0, -0.289555},
+    {0, 1, 0.222531},     {1, 1, 0.999115},    {2, 1, 0.188797e1},  {3, 1, 0.126613e1},
+    {5, 1, 0.120573},     {0, 2, -0.281378},   {1, 2, -0.906851},   {2, 2, -0.772479},
+    {3, 2, -0.489837},    {4, 2, -0.257040},   {0, 3, 0.161913},    {1, 3, 0.257399},
+    {0, 4, -0.325372e-1}, {3, 4, 0.698452e-1}, {4, 5, 0.872102e-2}, {3, 6, -0.435673e-2},
     {5, 6, -0.593264e-3},
 };
 
 // ---- IAPWS 2011 thermal conductivity. ----
 // Table 1: the dilute-gas denominator sum L_k Tr^-k, as terms in (1/Tr)^k.
 constexpr Term kConductivityDiluteGas[] = {
-    {0, 0, 2.443221e-3},
-    {1, 0, 1.323095e-2},
-    {2, 0, 6.770357e-3},
-    {3, 0, -3.454586e-3},
-    {4, 0, 4.096266e-4},
+    {0, 0, 2.443221e-3},  {1, 0, 1.323095e-2}, {2, 0, 6.770357e-3},
+    {3, 0, -3.454586e-3}, {4, 0, 4.096266e-4},
 };
 // Table 2: L_ij of the residual sum L_ij (1/Tr - 1)^i (rhor - 1)^j; L_34 = L_35 = 0 are
 // left out.
 constexpr Term kConductivityResidual[] = {
-    {0, 0, 1.60397357},   {0, 1, -0.646013523},  {0, 2, 0.111443906},   {0, 3, 0.102997357},
+    {0, 0, 1.60397357},    {0, 1, -0.646013523},  {0, 2, 0.111443906},  {0, 3, 0.102997357},
     {0, 4, -0.0504123634}, {0, 5, 0.00609859258}, {1, 0, 2.33771842},   {1, 1, -2.78843778},
-    {1, 2, 1.53616167},   {1, 3, -0.463045512},  {1, 4, 0.0832827019},  {1, 5, -0.00719201245},
-    {2, 0, 2.19650529},   {2, 1, -4.54580785},   {2, 2, 3.55777244},    {2, 3, -1.40944978},
-    {2, 4, 0.275418278},  {2, 5, -0.0205938816}, {3, 0, -1.21051378},   {3, 1, 1.60812989},
-    {3, 2, -0.621178141}, {3, 3, 0.0716373224},  {4, 0, -2.7203370},    {4, 1, 4.57586331},
-    {4, 2, -3.18369245},  {4, 3, 1.1168348},     {4, 4, -0.19268305},   {4, 5, 0.012913842},
+    {1, 2, 1.53616167},    {1, 3, -0.463045512},  {1, 4, 0.0832827019}, {1, 5, -0.00719201245},
+    {2, 0, 2.19650529},    {2, 1, -4.54580785},   {2, 2, 3.55777244},   {2, 3, -1.40944978},
+    {2, 4, 0.275418278},   {2, 5, -0.0205938816}, {3, 0, -1.21051378},  {3, 1, 1.60812989},
+    {3, 2, -0.621178141},  {3, 3, 0.0716373224},  {4, 0, -2.7203370},   {4, 1, 4.57586331},
+    {4, 2, -3.18369245},   {4, 3, 1.1168348},     {4, 4, -0.19268305},  {4, 5, 0.012913842},
 };
 
 // The reference function for industrial use: 1/zeta_R = sum A_ij rhor^i, one column j per
@@ -81,14 +78,14 @@ constexpr double kReferenceRangeBound3 = 1.242236025;
 constexpr double kReferenceRangeBound4 = 1.863354037;
 
 // Constants of the critical enhancement.
-constexpr double kEnhancementAmplitude = 177.8514;      // Lambda
-constexpr double kWaveNumberCutoffInverse = 0.4e-9;     // 1/q_D, m
-constexpr double kCorrelationLengthAmplitude = 0.13e-9; // xi0, m
-constexpr double kSusceptibilityAmplitude = 0.06;       // Gamma0
+constexpr double kEnhancementAmplitude = 177.8514;        // Lambda
+constexpr double kWaveNumberCutoffInverse = 0.4e-9;       // 1/q_D, m
+constexpr double kCorrelationLengthAmplitude = 0.13e-9;   // xi0, m
+constexpr double kCompressibilityAmplitude = 0.06;        // Gamma0
 constexpr double kCriticalExponentRatio = 0.630 / 1.239;  // nu / gamma
-constexpr double kReferenceTemperature = 1.5;           // T_R / Tc
-constexpr double kEnhancementGasConstant = 461.51805;   // R of the reduced cp, J/(kg K)
-constexpr double kSmallestCorrelation = 1.2e-7;         // y below which Z is taken as 0
+constexpr double kReferenceTemperature = 1.5;             // T_R / Tc
+constexpr double kEnhancementGasConstant = 461.51805;     // R of the reduced cp, J/(kg K)
+constexpr double kSmallestCorrelation = 1.2e-7;           // y below which Z is taken as 0
 // Below this density (kg/m3) the state is a dilute gas and the enhancement is left out.
 constexpr double kEnhancementDensityFloor = 1e-6;
 
@@ -101,9 +98,12 @@ struct NoSecondVariable {
 // both read, each built once. The viscosity's residual table reads every power of its two
 // variables, and the conductivity's reads no higher ones, so its powers serve both;
 // likewise the conductivity's dilute-gas table for the powers of 1/Tr.
-static_assert(HighPower(kConductivityResidual, &Term::I) <= HighPower(kViscosityResidual, &Term::I));
-static_assert(HighPower(kConductivityResidual, &Term::J) <= HighPower(kViscosityResidual, &Term::J));
-static_assert(HighPower(kViscosityDiluteGas, &Term::I) <= HighPower(kConductivityDiluteGas, &Term::I));
+static_assert(HighPower(kConductivityResidual, &Term::I) <=
+              HighPower(kViscosityResidual, &Term::I));
+static_assert(HighPower(kConductivityResidual, &Term::J) <=
+              HighPower(kViscosityResidual, &Term::J));
+static_assert(HighPower(kViscosityDiluteGas, &Term::I) <=
+              HighPower(kConductivityDiluteGas, &Term::I));
 using InverseTemperaturePowers = TermPowers<kConductivityDiluteGas, &Term::I, kSum>;
 using InverseTemperatureShiftedPowers = TermPowers<kViscosityResidual, &Term::I, kSum>;
 using DensityShiftedPowers = TermPowers<kViscosityResidual, &Term::J, kSum>;
@@ -143,24 +143,26 @@ double Background(const ReducedState& r) {
   return r.sqrtTemperature / dilute * std::exp(r.density * residual) * 0.001;
 }
 
-// lambda2 in mW/(m K): the long-range fluctuations near the critical point, scaled by the
-// difference between the state's reduced susceptibility and that of the reference state
-// at 1.5 Tc (which carries only the regular background part).
+// lambda2 in mW/(m K): the long-range density fluctuations near the critical point. Their
+// strength is the excess of the state's reduced compressibility over that of the reference
+// state at 1.5 Tc, which holds only the regular part, scaled to the state's temperature.
 double CriticalEnhancement(const ReducedState& r, const ConductivityState& s, double mu) {
-  const double zeta = ThermCondReferenceSusceptibility(r.density);
-  double susceptibility = r.density * (s.drhodpT * kCriticalPressure / kCriticalDensity -
-                                       zeta * kReferenceTemperature * r.inverseTemperature[1]);
-  if (susceptibility < 0) susceptibility = 0;  // no fluctuations beyond the background
+  const double zeta = ThermCondReferenceCompressibility(r.density);
+  double compressibilityExcess =
+      r.density * (s.drhodpT * kCriticalPressure / kCriticalDensity -
+                   zeta * kReferenceTemperature * r.inverseTemperature[1]);
+  if (compressibilityExcess < 0)
+    compressibilityExcess = 0;  // no fluctuations beyond the regular part
   // y = q_D * xi, the correlation length xi over the cutoff wavelength.
-  const double y = kCorrelationLengthAmplitude / kWaveNumberCutoffInverse *
-                   std::pow(susceptibility / kSusceptibilityAmplitude, kCriticalExponentRatio);
+  const double y =
+      kCorrelationLengthAmplitude / kWaveNumberCutoffInverse *
+      std::pow(compressibilityExcess / kCompressibilityAmplitude, kCriticalExponentRatio);
   double cpReduced = s.cp / kEnhancementGasConstant;
   if (cpReduced < 0) cpReduced = 0;
   double Z = 0;
   if (!(y < kSmallestCorrelation)) {  // a NaN y goes on to give a NaN result
     const double kappa = s.cv / s.cp;
-    const double decay =
-        1.0 - std::exp(-1.0 / (1.0 / y + y * y / (3.0 * r.density * r.density)));
+    const double decay = 1.0 - std::exp(-1.0 / (1.0 / y + y * y / (3.0 * r.density * r.density)));
     Z = 2.0 / (std::numbers::pi * y) * (((1.0 - kappa) * std::atan(y) + kappa * y) - decay);
   }
   const double muReduced = mu * 1e6;
@@ -182,11 +184,11 @@ double ThermCond(const ConductivityState& state) {
 
 double ThermCond(double T, const StateProperties& properties) {
   const double rho = 1.0 / properties.v;
-  return ThermCond(ConductivityState{rho, T, properties.dhdTp, properties.cv,
-                                     -rho * rho * properties.dvdpT});
+  return ThermCond(
+      ConductivityState{rho, T, properties.dhdTp, properties.cv, -rho * rho * properties.dvdpT});
 }
 
-double ThermCondReferenceSusceptibility(double reducedDensity) {
+double ThermCondReferenceCompressibility(double reducedDensity) {
   const TermPowers<kReferenceRange1, &Term::I, kSum> d(reducedDensity);  // every range alike
   const NoSecondVariable none;
   double sum;

@@ -41,11 +41,13 @@ double ThermCond(const ConductivityState& state);
 double ThermCond(double T, const StateProperties& properties);
 
 // The reference function zeta_R(rho/322 kg/m3) of the enhancement: the fit of the reduced
-// susceptibility at 1.5 Tc, one polynomial per density range; negative values are taken as
-// 0. Exposed so that its continuity across the range boundaries can be checked.
-double ThermCondReferenceSusceptibility(double reducedDensity);
+// compressibility (drho/dp)_T p_c/rho_c at 1.5 Tc, one polynomial per density range;
+// negative values are taken as 0. Exposed so that its continuity across the range
+// boundaries can be checked.
+double ThermCondReferenceCompressibility(double reducedDensity);
 
-// Thermal conductivity by the IAPS 1985 equation for industrial use, W/(m K). Finite at rho = 0; not finite for rho < 0.
+// Thermal conductivity by the IAPS 1985 equation for industrial use, W/(m K). Finite at
+// rho = 0; not finite for rho < 0.
 double ThermCondIndustrial(double rho, double T);
 
 }  // namespace qel::steam

@@ -15,6 +15,9 @@ using test::CheckRow;
 using test::HalfUnitInLastDigit;
 using test::ReadIapwsTable;
 
+// Where the reference function changes from one density-range polynomial to the next.
+constexpr double kRangeBounds[] = {0.310559006, 0.776397516, 1.242236025, 1.863354037};
+
 // The published value and the agreement its printed digits allow.
 struct Published {
   double value;
@@ -66,16 +69,15 @@ TEST(TransportConductivity, BackgroundReproducesTheCheckTableOfThe2011Release) {
   EXPECT_EQ(checked, 4);
 }
 
-// The check values of the enhancement (the release's tables for industrial use) need the
-// IF97 properties of their states: regions 1 and 2 at (p,T) and region 3 at (rho,T). They
-// are checked where the engine's (p,T) and (rho,T) dispatch feeds ThermCond with those
-// properties; here the enhancement is checked at its edges.
+// The release's check values for industrial use need the IF97 properties of their
+// states (regions 1 and 2 at (p,T), region 3 at (rho,T)); they are checked here once the
+// region equations are part of the engine.
 
-// A near-critical supercritical state with a susceptibility well above that of the
+// A near-critical supercritical state with a compressibility well above that of the
 // reference state, so that the enhancement is a sizeable part of the conductivity.
 ConductivityState NearCriticalState(double rho) {
-  const double reducedSusceptibility = 1.5;  // (drho/dp)_T p_c / rho_c
-  return {rho, 660.0, 2.0e4, 3.0e3, reducedSusceptibility * 322.0 / 22.064e6};
+  const double reducedCompressibility = 1.5;  // (drho/dp)_T p_c / rho_c
+  return {rho, 660.0, 2.0e4, 3.0e3, reducedCompressibility * 322.0 / 22.064e6};
 }
 
 TEST(TransportConductivity, EnhancementAddsToTheBackgroundNearTheCriticalPoint) {
@@ -93,9 +95,9 @@ TEST(TransportConductivity, BelowOneMilligramPerCubicMetreIsExactlyTheBackground
   }
 }
 
-// A state whose susceptibility lies below the reference state's carries no enhancement:
+// A state whose compressibility lies below the reference state's carries no enhancement:
 // the result is exactly the background, not a non-finite power of a negative number.
-TEST(TransportConductivity, SusceptibilityBelowTheReferenceRemovesTheEnhancement) {
+TEST(TransportConductivity, CompressibilityBelowTheReferenceRemovesTheEnhancement) {
   for (double drhodp : {0.0, -1e-6, 1e-9}) {
     const ConductivityState state{600.0, 700.0, 5000.0, 3000.0, drhodp};
     const double lambda = ThermCond(state);
@@ -108,7 +110,7 @@ TEST(TransportConductivity, SusceptibilityBelowTheReferenceRemovesTheEnhancement
 // the conductivity stays finite.
 TEST(TransportConductivity, NegativeReferenceFunctionIsTakenAsZero) {
   const double reducedDensity = 8.0;
-  EXPECT_EQ(ThermCondReferenceSusceptibility(reducedDensity), 0.0);
+  EXPECT_EQ(ThermCondReferenceCompressibility(reducedDensity), 0.0);
   const ConductivityState state{reducedDensity * 322.0, 700.0, 3000.0, 2500.0, 1e-9};
   EXPECT_TRUE(std::isfinite(ThermCond(state)));
   EXPECT_GT(ThermCond(state), ThermCondBackground(state.rho, state.T));
@@ -118,12 +120,10 @@ TEST(TransportConductivity, NegativeReferenceFunctionIsTakenAsZero) {
 // pieces to within 0.17 %. A wrong sign in any coefficient breaks a join by 2.7 % or more,
 // except in the rhor^5 term of the lowest range, whose share at its boundary is 0.1 %;
 // the check values do not reach every range, so this is their guard.
-constexpr double kRangeBounds[] = {0.310559006, 0.776397516, 1.242236025, 1.863354037};
-
 TEST(TransportConductivity, ReferenceFunctionIsContinuousAcrossItsDensityRanges) {
   for (double bound : kRangeBounds) {
-    const double below = ThermCondReferenceSusceptibility(bound);
-    const double above = ThermCondReferenceSusceptibility(std::nextafter(bound, 10.0));
+    const double below = ThermCondReferenceCompressibility(bound);
+    const double above = ThermCondReferenceCompressibility(std::nextafter(bound, 10.0));
     EXPECT_GT(below, 0.0);
     EXPECT_NEAR(above / below, 1.0, 2e-3) << "bound rhor = " << bound;
   }
@@ -161,9 +161,9 @@ TEST(TransportIndustrial, AgreesWithThe2011FormulationAwayFromTheCriticalPoint) 
     double rho, T, tolerance;
   };
   const State states[] = {
-      {1000.0, 300.0, 0.01}, {1000.0, 350.0, 0.01}, {950.0, 400.0, 0.01}, {850.0, 500.0, 0.02},
-      {700.0, 600.0, 0.02},  {0.5, 400.0, 0.01},    {0.5, 500.0, 0.01},   {5.0, 500.0, 0.03},
-      {5.0, 600.0, 0.03},    {50.0, 700.0, 0.03},   {100.0, 800.0, 0.03}, {300.0, 800.0, 0.06},
+      {1000.0, 300.0, 0.01}, {1000.0, 350.0, 0.01}, {950.0, 400.0, 0.01},  {850.0, 500.0, 0.02},
+      {700.0, 600.0, 0.02},  {0.5, 400.0, 0.01},    {0.5, 500.0, 0.01},    {5.0, 500.0, 0.03},
+      {5.0, 600.0, 0.03},    {50.0, 700.0, 0.03},   {100.0, 800.0, 0.03},  {300.0, 800.0, 0.06},
       {0.5, 1000.0, 0.03},   {50.0, 1000.0, 0.04},  {200.0, 1000.0, 0.07},
   };
   for (const State& s : states) {
