@@ -6,7 +6,7 @@
 
 namespace qel {
 
-CLibraryContext::CLibraryContext() : m_calculator(this) {}
+CLibraryContext::CLibraryContext() : m_calculator(this), m_ionizationFormula(this), m_dielectricFormula(this) {}
 
 CLibraryContext::~CLibraryContext() = default;
 
@@ -81,6 +81,13 @@ void CLibraryContext::CheckRangePTWide(double p, double T) {
   }
   if (T < kWideLowestLiquidTemperature || p > kWideHighestPressure ||
       p < steam::MeltingPressureIceIh(T) * kWidenDown * 0.999)
+    Fail(ErrorOutOfRange);
+}
+
+void CLibraryContext::CheckRangeTransport(double p, double T, bool conductivity) {
+  constexpr double kTransportHighestTemperature = 1173.15 * kWidenUp;  // 1173.1500000000003
+  if (T < kLowestTemperature || T > kTransportHighestTemperature || p < 0 || p > kHighestPressure ||
+      (conductivity && p > kHighTemperaturePressure && T > kHighTemperature))
     Fail(ErrorOutOfRange);
 }
 

@@ -9,6 +9,8 @@
 
 #include "calc_settings.h"
 #include "floating_point.h"
+#include "steam/dielectric.h"
+#include "steam/ionization.h"
 #include "steam/steam_calculator.h"
 
 struct IInternalObject;
@@ -32,6 +34,9 @@ class CLibraryContext : public CalcSettings {
   // by a further 0.1 %, checks end states that the engine solved.
   static void CheckRangePT(double p, double T);
   static void CheckRangePTWide(double p, double T);
+  // The input check of the transport properties at (p,T): no sub-zero branch, up to
+  // 1173.15 K; with the conductivity clause also not above 50 MPa past 1073.15 K.
+  static void CheckRangeTransport(double p, double T, bool conductivity);
 
   // The frame of every API method:
   //   Run(engine)                    no argument check
@@ -85,8 +90,13 @@ class CLibraryContext : public CalcSettings {
   }
 
   CSteamCalculator m_calculator;
+  CIonizationFormula m_ionizationFormula;
+  CDielectricFormula m_dielectricFormula;
 
  private:
+  // The frame of a (p,T) property with the strict range check.
+  double PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const);
+
   struct NoCheck {
     void operator()() const {}
   };

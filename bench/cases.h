@@ -1,0 +1,96 @@
+// The benchmarked operations, each over its fixed grid: one function per case evaluates
+// every point once and returns a sum so that nothing is optimised away. The Google Benchmark
+// suite and the instruction counter share them.
+#pragma once
+
+#include <vector>
+
+#include "grids.h"
+#include "steam/region1.h"
+#include "steam/region2.h"
+#include "steam/saturation.h"
+#include "uboqel6.h"
+
+namespace qel::bench {
+
+// (h, s) of each point of a (p,T) grid, for the backward equations.
+struct PHS {
+  double p, h, s;
+};
+inline std::vector<PHS> Backward(const std::vector<State>& pt) {
+  std::vector<PHS> out;
+  for (const State& x : pt) out.push_back({x.a, qelHPT(x.a, x.b), qelSPT(x.a, x.b)});
+  return out;
+}
+inline const std::vector<PHS>& Region1PHS() { static auto g = Backward(Grid(1e6, 100e6, 280, 600)); return g; }
+inline const std::vector<PHS>& Region2PHS() { static auto g = Backward(Grid(1e4, 3e6, 650, 1000)); return g; }
+
+#define QEL_CASE_PT(name, grid, call)            \
+  __attribute__((noinline)) inline double name() { \
+    double sum = 0;                                 \
+    for (const State& x : grid()) sum += call;      \
+    return sum;                                     \
+  }
+#define QEL_CASE(name, type, grid, call)           \
+  __attribute__((noinline)) inline double name() { \
+    double sum = 0;                                 \
+    for (const type& x : grid()) sum += call;       \
+    return sum;                                     \
+  }
+
+QEL_CASE_PT(CaseHPTRegion1, Region1PT, qelHPT(x.a, x.b))
+QEL_CASE_PT(CaseHPTRegion2, Region2PT, qelHPT(x.a, x.b))
+QEL_CASE_PT(CaseHPTRegion3, Region3PT, qelHPT(x.a, x.b))
+QEL_CASE_PT(CaseHPTRegion5, Region5PT, qelHPT(x.a, x.b))
+QEL_CASE_PT(CaseVPTRegion3, Region3PT, qelVPT(x.a, x.b))
+QEL_CASE_PT(CaseAllPropertiesPT, TransportPT, [&] {
+  double o[14];
+  qelVUSHCVWDERPTPT(x.a, x.b, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5], &o[6], &o[7], &o[8], &o[9], &o[10], &o[11],
+                    &o[12], &o[13]);
+  return o[0] + o[13];
+}())
+QEL_CASE_PT(CaseDynVisPT, TransportPT, qelDYNVISPT(x.a, x.b))
+QEL_CASE_PT(CaseThermCondPT, TransportPT, qelTHERMCONDPT(x.a, x.b))
+QEL_CASE(CaseSaturationPressure, double, SaturationT, steam::SaturationPressure(x))
+QEL_CASE(CaseSaturationTemperature, double, SaturationP, steam::SaturationTemperature(x))
+QEL_CASE(CaseBackwardTPHRegion1, PHS, Region1PHS, steam::region1::TphBackward(x.p, x.h))
+QEL_CASE(CaseBackwardTPSRegion1, PHS, Region1PHS, steam::region1::TpsBackward(x.p, x.s))
+QEL_CASE(CaseBackwardPHSRegion1, PHS, Region1PHS, steam::region1::PhsBackward(x.h, x.s))
+QEL_CASE(CaseBackwardTPHRegion2, PHS, Region2PHS, x.p <= 4e6 ? steam::region2::T2aPH(x.p, x.h) : 0)
+QEL_CASE(CaseBackwardTPSRegion2, PHS, Region2PHS, x.p <= 4e6 ? steam::region2::T2aPS(x.p, x.s) : 0)
+QEL_CASE(CaseBackwardPHSRegion2, PHS, Region2PHS, steam::region2::P2aHS(x.h, x.s))
+
+#undef QEL_CASE
+#undef QEL_CASE_PT
+
+struct Case {
+  const char* name;
+  double (*run)();
+  std::size_t (*points)();
+};
+
+template <class G>
+std::size_t Size(const G& g) {
+  return g.size();
+}
+
+inline const Case kCases[] = {
+    {"CaseHPTRegion1", CaseHPTRegion1, [] { return Region1PT().size(); }},
+    {"CaseHPTRegion2", CaseHPTRegion2, [] { return Region2PT().size(); }},
+    {"CaseHPTRegion3", CaseHPTRegion3, [] { return Region3PT().size(); }},
+    {"CaseHPTRegion5", CaseHPTRegion5, [] { return Region5PT().size(); }},
+    {"CaseVPTRegion3", CaseVPTRegion3, [] { return Region3PT().size(); }},
+    {"CaseAllPropertiesPT", CaseAllPropertiesPT, [] { return TransportPT().size(); }},
+    {"CaseDynVisPT", CaseDynVisPT, [] { return TransportPT().size(); }},
+    {"CaseThermCondPT", CaseThermCondPT, [] { return TransportPT().size(); }},
+    {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},
+    {"CaseSaturationTemperature", CaseSaturationTemperature, [] { return SaturationP().size(); }},
+    {"CaseBackwardTPHRegion1", CaseBackwardTPHRegion1, [] { return Region1PHS().size(); }},
+    {"CaseBackwardTPSRegion1", CaseBackwardTPSRegion1, [] { return Region1PHS().size(); }},
+    {"CaseBackwardPHSRegion1", CaseBackwardPHSRegion1, [] { return Region1PHS().size(); }},
+    {"CaseBackwardTPHRegion2", CaseBackwardTPHRegion2, [] { return Region2PHS().size(); }},
+    {"CaseBackwardTPSRegion2", CaseBackwardTPSRegion2, [] { return Region2PHS().size(); }},
+    {"CaseBackwardPHSRegion2", CaseBackwardPHSRegion2, [] { return Region2PHS().size(); }},
+};
+
+}  // namespace qel::bench

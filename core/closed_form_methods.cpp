@@ -1,0 +1,70 @@
+// Properties given by one closed formula, region numbers, and the transport and electrical
+// properties at (rho,T).
+#include "library_context.h"
+#include "steam/b23.h"
+#include "steam/surface_tension.h"
+
+namespace qel {
+
+namespace {
+constexpr double kLowestTemperature = 273.1499999999999;
+constexpr double kCriticalTemperatureWidened = 647.0960000000001;
+constexpr double kHighTemperature = 1073.1500000000003;
+constexpr double kDielectricHighestTemperature = 1200.0000000000002;
+constexpr double kHighestPressure = 100000000.00000001;
+
+void CheckRange(double p, double T, double highestTemperature) {
+  if (T < kLowestTemperature || T > highestTemperature || p < 0 || p > kHighestPressure) Fail(ErrorOutOfRange);
+}
+}  // namespace
+
+double CLibraryContext::qelSURFTENT(double T) {
+  return Run([&] {
+    if (T < kLowestTemperature || T > kCriticalTemperatureWidened) Fail(ErrorOutOfRange);
+  }, [&] { return steam::SurfaceTension(T); });
+}
+
+double CLibraryContext::qelP23T(double T) {
+  return Run([&] { return steam::B23Pressure(T); });
+}
+
+double CLibraryContext::qelT23P(double p) {
+  return Run([&] { return steam::B23Temperature(p); });
+}
+
+std::int32_t CLibraryContext::qelWATERSTATEAREA(double p, double T) {
+  return Run([&] { return m_calculator.RegionPT(p, T); });
+}
+
+// The region the (p,T) property operations use: never region 4.
+std::int32_t CLibraryContext::qelWATERSTATEAREA2(double p, double T) {
+  return Run([&] { return m_calculator.PropertyRegionPT(p, T); });
+}
+
+double CLibraryContext::qelTHERMCONDRT(double, double) {
+  return Run([]() -> double { Fail(ErrorNotImplemented); });
+}
+
+double CLibraryContext::qelDYNVISRT(double rho, double T) {
+  return Run([&] { return m_calculator.DynVisRhoT(rho, T); });
+}
+
+double CLibraryContext::qelPKWRT(double rho, double T) {
+  return Run([&] { return m_ionizationFormula.IonizationConstant(rho, T); });
+}
+
+double CLibraryContext::qelDCRT(double rho, double T) {
+  return Run([&] { return m_dielectricFormula.DielectricConstant(rho, T); });
+}
+
+double CLibraryContext::qelPKWPT(double p, double T) {
+  return Run([&] { CheckRange(p, T, kHighTemperature); },
+             [&] { return m_ionizationFormula.IonizationConstant(m_calculator.DPT(p, T), T); });
+}
+
+double CLibraryContext::qelDCPT(double p, double T) {
+  return Run([&] { CheckRange(p, T, kDielectricHighestTemperature); },
+             [&] { return m_dielectricFormula.DielectricConstant(m_calculator.DPT(p, T), T); });
+}
+
+}  // namespace qel

@@ -1,0 +1,68 @@
+// Properties of water and steam at (p,T), the engine choosing the region.
+#include <cstring>
+
+#include "library_context.h"
+
+namespace qel {
+
+double CLibraryContext::PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const) {
+  return Run([&] { CheckRangePT(p, T); }, [&] { return (m_calculator.*property)(p, T); });
+}
+
+double CLibraryContext::qelVPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::VPT); }
+double CLibraryContext::qelUPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::UPT); }
+double CLibraryContext::qelSPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::SPT); }
+double CLibraryContext::qelHPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::HPT); }
+double CLibraryContext::qelCPPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::CpPT); }
+double CLibraryContext::qelCVPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::CvPT); }
+double CLibraryContext::qelWPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::WPT); }
+double CLibraryContext::qelJOULETHOMPSONPT(double p, double T) {
+  return PropertyPT(p, T, &CSteamCalculator::JouleThompsonPT);
+}
+
+double CLibraryContext::qelVUSHCVWDERPTPT(double p, double T, double* v, double* u, double* s, double* h, double* cv,
+                                          double* w, double* dvdp_t, double* dudp_t, double* dsdp_t, double* dhdp_t,
+                                          double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p) {
+  double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
+  return RunWithOutputs<steam::kStatePropertyCount>(outs, [&] { CheckRangePT(p, T); }, [&](double(&values)[14]) {
+    steam::StateProperties properties;
+    const double result = m_calculator.AllPropertiesPT(p, T, properties);
+    static_assert(sizeof properties == sizeof values, "the 14 outputs in their order");
+    std::memcpy(values, &properties, sizeof values);
+    return result;
+  });
+}
+
+double CLibraryContext::qelTHERMCONDPT(double p, double T) {
+  return Run([&] { CheckRangeTransport(p, T, true); }, [&] { return m_calculator.ThermCondPT(p, T); });
+}
+
+double CLibraryContext::qelDYNVISPT(double p, double T) {
+  return Run([&] { CheckRangeTransport(p, T, false); },
+             [&] { return m_calculator.DynVisRhoT(1 / m_calculator.VPT(p, T), T); });
+}
+
+double CLibraryContext::qelKINVISPT(double p, double T) {
+  return Run([&] { CheckRangeTransport(p, T, false); }, [&] {
+    const double v = m_calculator.VPT(p, T);
+    return v * m_calculator.DynVisRhoT(1 / v, T);
+  });
+}
+
+double CLibraryContext::qelPRANDTLEPT(double p, double T) {
+  return Run([&] { CheckRangeTransport(p, T, true); }, [&] {
+    const double eta = m_calculator.DynVisRhoT(1 / m_calculator.VPT(p, T), T);
+    const double lambda = m_calculator.ThermCondPT(p, T);
+    return m_calculator.CpPT(p, T) * eta / lambda;
+  });
+}
+
+// The isentropic exponent of an ideal gas with the state's speed of sound.
+double CLibraryContext::qelKPT(double p, double T) {
+  return Run([&] { CheckRangePT(p, T); }, [&] {
+    const double w = m_calculator.WPT(p, T);
+    return w * w / (m_calculator.VPT(p, T) * p);
+  });
+}
+
+}  // namespace qel
