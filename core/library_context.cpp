@@ -6,7 +6,8 @@
 
 namespace qel {
 
-CLibraryContext::CLibraryContext() : m_calculator(this), m_ionizationFormula(this), m_dielectricFormula(this) {}
+CLibraryContext::CLibraryContext()
+    : m_calculator(this), m_ionizationFormula(this), m_dielectricFormula(this), m_gasDatabase(this) {}
 
 CLibraryContext::~CLibraryContext() = default;
 

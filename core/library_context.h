@@ -9,6 +9,7 @@
 
 #include "calc_settings.h"
 #include "floating_point.h"
+#include "gas/gas_database.h"
 #include "steam/dielectric.h"
 #include "steam/ionization.h"
 #include "steam/steam_calculator.h"
@@ -92,6 +93,7 @@ class CLibraryContext : public CalcSettings {
   CSteamCalculator m_calculator;
   CIonizationFormula m_ionizationFormula;
   CDielectricFormula m_dielectricFormula;
+  CGasDatabase m_gasDatabase;
 
  private:
   // The frame of a (p,T) property with the strict range check.
