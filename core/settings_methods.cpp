@@ -9,7 +9,7 @@ namespace qel {
 
 namespace {
 constexpr unsigned kErrorTextBaseId = 115;  // string id of code 0
-constexpr double kMolarGasConstant = 8.314472;  // J/(mol K)
+constexpr double kUniversalGasConstant = 8.314472;  // J/(mol K)
 constexpr double kLibraryVersion = 6.6;
 }  // namespace
 
@@ -77,7 +77,7 @@ double CLibraryContext::NotImplemented() {
 }
 
 double CLibraryContext::qelGETABSOLUTEGASCONSTANT() {
-  return Run([] { return kMolarGasConstant; });
+  return Run([] { return kUniversalGasConstant; });
 }
 
 double CLibraryContext::qelGETQELVERSION() {
