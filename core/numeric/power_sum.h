@@ -8,6 +8,12 @@
 #include <iterator>
 #include <utility>
 
+#if defined(__GNUC__) || defined(__clang__)
+#define QEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define QEL_ALWAYS_INLINE inline
+#endif
+
 namespace qel {
 
 // One term n * x^I * y^J.
@@ -88,7 +94,7 @@ constexpr int HighPower(const T (&t)[N], int T::*e) {
 
 namespace detail {
 template <const auto& Terms, std::size_t k, unsigned Want, class PX, class PY>
-inline void AddTerm(PolySums& s, const PX& x, const PY& y) {
+QEL_ALWAYS_INLINE void AddTerm(PolySums& s, const PX& x, const PY& y) {
   constexpr Term t = Terms[k];
   if constexpr (Want & kSum) s.f += t.n * x[t.I] * y[t.J];
   if constexpr ((Want & kSumX) && t.I != 0) s.fx += (t.n * t.I) * x[t.I - 1] * y[t.J];
@@ -106,7 +112,7 @@ inline void AddTerm(PolySums& s, const PX& x, const PY& y) {
 // The loop is unrolled at compile time, so every exponent and coefficient product is a
 // constant and terms that vanish from a derivative cost nothing.
 template <const auto& Terms, unsigned Want, class PX, class PY>
-inline PolySums SumTerms(const PX& x, const PY& y) {
+QEL_ALWAYS_INLINE PolySums SumTerms(const PX& x, const PY& y) {
   PolySums s;
   [&]<std::size_t... k>(std::index_sequence<k...>) {
     (detail::AddTerm<Terms, k, Want>(s, x, y), ...);
@@ -238,7 +244,7 @@ class TermPowers {
   static constexpr auto kPlan = detail::MakePowerPlan<Lo, Hi>(kNeed);
 
  public:
-  explicit TermPowers(double x) {
+  QEL_ALWAYS_INLINE explicit TermPowers(double x) {
     double* pos = m_p - Lo;
     pos[0] = 1.0;
     if constexpr (Hi >= 1) pos[1] = x;
@@ -258,7 +264,7 @@ class TermPowers {
 // Convenience for an equation of one table: the powers of both variables that the sums
 // wanted read, then the sums.
 template <const auto& Terms, unsigned Want>
-inline PolySums EvaluateTerms(double x, double y) {
+QEL_ALWAYS_INLINE PolySums EvaluateTerms(double x, double y) {
   const TermPowers<Terms, &Term::I, Want> px(x);
   const TermPowers<Terms, &Term::J, Want> py(y);
   return SumTerms<Terms, Want>(px, py);

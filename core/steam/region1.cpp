@@ -74,12 +74,12 @@ struct Gamma {
   double g, gp, gpp, gt, gtt, gpt;
 };
 
-inline Gamma FromSums(double pi, double tau, const PolySums& s) {
+QEL_ALWAYS_INLINE Gamma FromSums(double pi, double tau, const PolySums& s) {
   return {pi, tau, s.f, -s.fx, s.fxx, s.fy, s.fyy, -s.fxy};
 }
 
 template <unsigned Want>
-inline Gamma Evaluate(double p, double T) {
+QEL_ALWAYS_INLINE Gamma Evaluate(double p, double T) {
   const double pi = p / kPStar;
   const double tau = kTStar / T;
   return FromSums(pi, tau, EvaluateTerms<kGibbsTerms, Want>(7.1 - pi, tau - 1.222));
@@ -90,7 +90,7 @@ template <unsigned Want>
 using PressurePowers = TermPowers<kGibbsTerms, &Term::I, Want>;
 
 template <unsigned Want>
-inline Gamma EvaluateAtT(double pi, const PressurePowers<Want>& px, double T) {
+QEL_ALWAYS_INLINE Gamma EvaluateAtT(double pi, const PressurePowers<Want>& px, double T) {
   const double tau = kTStar / T;
   const TermPowers<kGibbsTerms, &Term::J, Want> py(tau - 1.222);
   return FromSums(pi, tau, SumTerms<kGibbsTerms, Want>(px, py));

@@ -20,7 +20,7 @@ double SaturationPressureSlope(double T) {
   const double dB = 2.0 * n3 * theta + n4;
   const double dC = 2.0 * n6 * theta + n7;
   const double disc = B * B - 4.0 * A * C;
-  const double root = std::sqrt(disc);
+  const double root = Sqrt(disc);
   const double den = -B + root;
   const double dDen = -dB + (2.0 * B * dB - 4.0 * (dA * C + A * dC)) / (2.0 * root);
   const double x = 2.0 * C / den;

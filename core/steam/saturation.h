@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "../numeric/fast_sqrt.h"
+
 namespace qel::steam {
 
 // IF97 Table 34, n1..n10.
@@ -30,7 +32,7 @@ inline double SaturationPressure(double T) {
   const double A = theta2 + n1 * theta + n2;
   const double B = n3 * theta2 + n4 * theta + n5;
   const double C = n6 * theta2 + n7 * theta + n8;
-  const double x = 2.0 * C / (-B + std::sqrt(B * B - 4.0 * A * C));
+  const double x = 2.0 * C / (-B + qel::Sqrt(B * B - 4.0 * A * C));
   const double x2 = x * x;
   return x2 * x2 * 1e6;
 }
@@ -38,16 +40,16 @@ inline double SaturationPressure(double T) {
 // Saturation temperature T_s(p) in K, p in Pa (IF97 Eq. 31). Not finite for p < 0.
 inline double SaturationTemperature(double p) {
   using namespace saturation_coefficients;
-  const double beta = std::sqrt(std::sqrt(p / 1e6));
+  const double beta = qel::Sqrt(qel::Sqrt(p / 1e6));
   const double beta2 = beta * beta;
   const double E = beta2 + n3 * beta + n6;
   const double F = n1 * beta2 + n4 * beta + n7;
   const double G = n2 * beta2 + n5 * beta + n8;
-  const double D = 2.0 * G / (-F - std::sqrt(F * F - 4.0 * E * G));
+  const double D = 2.0 * G / (-F - qel::Sqrt(F * F - 4.0 * E * G));
   // (n10 + D)^2 - 4 (n9 + n10 D) written as (D - n10)^2 - 4 n9: the same number without
   // the cancellation of two terms near 1.7e6 (it keeps three more digits near T_c).
   const double d = D - n10;
-  return 0.5 * (n10 + D - std::sqrt(d * d - 4.0 * n9));
+  return 0.5 * (n10 + D - qel::Sqrt(d * d - 4.0 * n9));
 }
 
 // dp_s/dT in Pa/K: the exact derivative of SaturationPressure.
