@@ -17,21 +17,14 @@ namespace qel::steam::region2 {
 
 constexpr double kReducingTemperature = 540.0;  // T*, K
 
-// Ideal-gas part gamma0 = ln(pi) + sum n0 tau^J0 (IF97 Table 10), rows {0, J0, n0}.
-// The metastable-vapour equation shares this part with its first two coefficients
-// replaced, so the table and its evaluation are public.
+// Ideal-gas part gamma0 = ln(pi) + sum n0 tau^J0 (IF97 Table 10), rows {0, J0, n0}, in the
+// form of vapour_gibbs.h. The metastable-vapour equation shares it with its first two
+// coefficients replaced, so the table is public.
 inline constexpr Term kIdealGasTerms[] = {
     {0, 0, -0.96927686500217e1},  {0, 1, 0.10086655968018e2},  {0, -5, -0.56087911283020e-2},
     {0, -4, 0.71452738081455e-1}, {0, -3, -0.40710498223928},  {0, -2, 0.14240819171444e1},
     {0, -1, -0.43839511319450e1}, {0, 2, -0.28408632460772},   {0, 3, 0.21268463753307e-1},
 };
-
-// The tau sums of an ideal-gas table of rows {0, J0, n0}: f = sum n0 tau^J0, fy, fyy
-// (ask with kSum, kSumY, kSumYY). ln(pi) and its pi derivatives are the caller's.
-template <const auto& IdealTerms, unsigned Want>
-inline PolySums IdealGasSums(double tau) {
-  return EvaluateTerms<IdealTerms, Want>(1.0, tau);
-}
 
 // ---- Properties of the basic equation at (p,T). ----
 double V2PT(double p, double T);              // specific volume
