@@ -254,6 +254,10 @@ class TermPowers {
     }(std::make_index_sequence<kPlan.count>{});
   }
   double operator[](int k) const { return m_p[k - Lo]; }
+  // Whether the table holds x^k (the only entries that may be read).
+  static constexpr bool Holds(int k) {
+    return k == 0 || (k == 1 && Hi >= 1) || (k == -1 && kPlan.reciprocal) || kPlan.Has(k);
+  }
   // Number of multiplications of the fill (for tests and measurements).
   static constexpr int Multiplications() { return kPlan.count; }
 

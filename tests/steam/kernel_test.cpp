@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/fast_sqrt.h"
 #include "numeric/power_sum.h"
 
 namespace qel {
@@ -67,6 +68,42 @@ TEST(TermPowersTest, ReadPowersEqualStdPow) {
   ExpectSparseMatchesPow<kSumYY | kSumXY>(-1.9);
 }
 
+// Every exponent a sum reads is held, for every combination of sums.
+template <unsigned Want>
+void ExpectHoldsWhatTheSumsRead() {
+  using PX = TermPowers<kTable, &Term::I, Want>;
+  using PY = TermPowers<kTable, &Term::J, Want>;
+  for (const Term& t : kTable) {
+    if (Want & kSum) {
+      EXPECT_TRUE(PX::Holds(t.I) && PY::Holds(t.J));
+    }
+    if ((Want & kSumX) && t.I != 0) {
+      EXPECT_TRUE(PX::Holds(t.I - 1) && PY::Holds(t.J));
+    }
+    if ((Want & kSumY) && t.J != 0) {
+      EXPECT_TRUE(PX::Holds(t.I) && PY::Holds(t.J - 1));
+    }
+    if ((Want & kSumXX) && t.I > 1) {
+      EXPECT_TRUE(PX::Holds(t.I - 2) && PY::Holds(t.J));
+    }
+    if ((Want & kSumYY) && t.J != 0 && t.J != 1) {
+      EXPECT_TRUE(PX::Holds(t.I) && PY::Holds(t.J - 2));
+    }
+    if ((Want & kSumXY) && t.I != 0 && t.J != 0) {
+      EXPECT_TRUE(PX::Holds(t.I - 1) && PY::Holds(t.J - 1));
+    }
+  }
+}
+
+TEST(TermPowersTest, HoldsEveryPowerTheSumsRead) {
+  [&]<unsigned... w>(std::integer_sequence<unsigned, w...>) {
+    (ExpectHoldsWhatTheSumsRead<w + 1>(), ...);
+  }(std::make_integer_sequence<unsigned, 63>{});
+  // and no more than that: an f-only table of x holds neither x^4 nor x^-1.
+  EXPECT_FALSE((TermPowers<kTable, &Term::I, kSum>::Holds(4)));
+  EXPECT_FALSE((TermPowers<kTable, &Term::I, kSum>::Holds(-1)));
+}
+
 TEST(TermPowersTest, FillsFewerPowersThanTheDenseTable) {
   // Dense: 12 + 3 for J (-3..12) and 5 for I; sparse for f only: J in {-3,7,-1,12}, I in {2,3,5}.
   EXPECT_LT((TermPowers<kTable, &Term::J, kSum>::Multiplications()), 12 + 2);
@@ -103,6 +140,12 @@ TEST(SumTermsTest, AllSumsAgreeWithDirectEvaluation) {
   EXPECT_EQ(only.f, 0.0);
   EXPECT_EQ(only.fxx, 0.0);
   EXPECT_NEAR(only.fy, ref.fy, 1e-13 * std::fabs(ref.fy));
+}
+
+TEST(SqrtTest, EqualsStdSqrtAndIsNanForNegativeArguments) {
+  for (double x : {0.0, 1e-310, 0.5, 2.0, 3.0, 1e300, 22.064}) EXPECT_EQ(Sqrt(x), std::sqrt(x)) << x;
+  EXPECT_TRUE(std::isnan(Sqrt(-1.0)));
+  EXPECT_TRUE(std::isinf(Sqrt(std::numeric_limits<double>::infinity())));
 }
 
 }  // namespace

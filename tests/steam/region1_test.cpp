@@ -624,6 +624,17 @@ TEST(Region1Test, DerivativesAtConstantEnthalpy) {
   }
 }
 
+// Two contexts: a failure in one leaves the other's solved state untouched.
+TEST(Region1SolverTest, ContextsAreIndependent) {
+  CalcSettings a = Settings(1, 1, 1), b = Settings(1, 1, 100);
+  const double h = region1::H(10e6, 400);
+  EXPECT_EQ(region1::TPH(b, 10e6, h) > 0, true);
+  const double solved = b.m_solvedT;
+  EXPECT_EQ(CodeOf([&] { region1::TPH(a, 5e6, region1::H(5e6, 350)); }), ErrorNoRoot);
+  EXPECT_EQ(b.m_solvedT, solved);
+  EXPECT_NEAR(b.m_solvedT, 400, 1e-9);
+}
+
 TEST(Region1Test, NonFiniteAtZeroTemperature) {
   EXPECT_FALSE(std::isfinite(region1::H(1e6, 0.0)));
   EXPECT_FALSE(std::isfinite(region1::V(1e6, 0.0)));
