@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "../numeric/fast_sqrt.h"
 #include "../numeric/power_sum.h"
 #include "../numeric/solver.h"
 #include "saturation.h"
@@ -324,7 +325,7 @@ double NearCriticalVolume(double Q, double dp, double dT) {
   constexpr int kHighI = std::max(HighPower(Even, &Term3::I), HighPower(Odd, &Term3::I));
   constexpr int kHighJ = std::max(HighPower(Even, &Term3::J), HighPower(Odd, &Term3::J));
   constexpr int kHighK = std::max(HighPower(Even, &Term3::K), HighPower(Odd, &Term3::K));
-  const double root8 = std::sqrt(std::sqrt(std::sqrt(std::fabs(Q))));
+  const double root8 = Sqrt(Sqrt(Sqrt(std::fabs(Q))));
   const Powers<0, kHighI> pp(dp);
   const Powers<0, kHighJ> pT(dT);
   const Powers<0, kHighK> pq(root8);
@@ -396,7 +397,7 @@ double IsobaricHeatCapacity(const ReducedHelmholtz& f) {
 }
 double SpeedOfSound(const ReducedHelmholtz& f, double T) {
   const double e = Expansion(f);
-  return std::sqrt(R * T * (Stiffness(f) - e * e / f.tau2PhiTT));
+  return Sqrt(R * T * (Stiffness(f) - e * e / f.tau2PhiTT));
 }
 }  // namespace
 

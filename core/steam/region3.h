@@ -6,7 +6,8 @@
 // SI units throughout: p in Pa, T in K, rho in kg/m3, v in m3/kg, u and h in J/kg,
 // s, cp, cv in J/(kg K), w in m/s, Joule-Thomson coefficient in K/Pa.
 // Nothing here tests the state against the limits of region 3; outside them the equation
-// is evaluated as it stands. A density of zero or below gives non-finite properties.
+// is evaluated as it stands. At a density of zero or below the logarithmic term n1 ln delta
+// is undefined, so the entropy and the all-properties outputs are not finite there.
 // Nothing here writes the solved state.
 #pragma once
 
@@ -59,9 +60,10 @@ double InitialVolumeRegion3(double p, double T);
 // ---- Density of (p,T). ----
 // Newton's method on p(rho,T) = p at fixed T from the start density rho0. Stops when the
 // pressure residual before a step is within p * tolerance; that step is still applied.
-// Throws ErrorNoRoot at the iteration limit, for a non-finite residual (NaN inputs) and
-// for a start density that is not a positive finite number. Steps that would leave a
-// density of zero or below are damped, so the result is always positive.
+// Only a positive density is ever accepted: a step that would leave zero or below is
+// damped (a start at or below zero is stepped until it reaches positive densities).
+// Throws ErrorNoRoot at the iteration limit and at once for a residual that is not finite
+// (NaN or infinite inputs), which could never converge.
 double DensityRegion3(CalcSettings& s, double p, double T, double rho0);
 
 // The density of (p,T) as every (p,T) property of region 3 takes it: the start fit, and
