@@ -280,15 +280,16 @@ std::int32_t CGasDatabase::NewGasFromString(const char* specification) {
   return id;
 }
 
-void CGasDatabase::DeleteGas(std::int32_t id) {
+std::int32_t CGasDatabase::DeleteGas(std::int32_t id) {
   if (id >= -18 && id <= 18) Fail(ErrorOutOfRange);
   CGasRecord& gas = GasById(id);
   // Cached texts that use the gas would no longer name it.
   if (gas.RefCount() > 1) m_cache.Forget(&gas);
   Unregister(id, true);
+  return GasCount();
 }
 
-void CGasDatabase::DeleteUserGases() {
+std::int32_t CGasDatabase::DeleteUserGases() {
   for (auto it = m_idMap.begin(); it != m_idMap.end();) {
     CGasRecord* gas = it->second;
     if (it->first >= kBuiltinGasCount || it->first < 0) {
@@ -304,6 +305,7 @@ void CGasDatabase::DeleteUserGases() {
   }
   m_freeIdHint = 20;
   m_cache.Clear();
+  return GasCount();
 }
 
 std::int32_t CGasDatabase::AddGas(std::int32_t targetId, std::int32_t sourceId, double amount,

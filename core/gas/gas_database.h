@@ -57,10 +57,11 @@ class CGasDatabase {
   // Registers the gas of a specification under its text; code 12 when that name is taken.
   std::int32_t NewGasFromString(const char* specification);
   // Deletes one gas: code 2 for the protected identifiers |id| <= 18, code 12 when not
-  // registered.
-  void DeleteGas(std::int32_t id);
-  // Deletes every gas outside the built-in table (identifiers >= 18 and < 0) and clears the cache.
-  void DeleteUserGases();
+  // registered. Returns the number of gases left.
+  std::int32_t DeleteGas(std::int32_t id);
+  // Deletes every gas outside the built-in table (identifiers >= 18 and < 0) and clears the
+  // cache. Returns the number of gases left.
+  std::int32_t DeleteUserGases();
   // Adds an amount of gas `sourceId` to gas `targetId` (source looked up first): by volume
   // parts, or by mass in kg. Returns the target's number of components.
   std::int32_t AddGasByVolume(std::int32_t targetId, std::int32_t sourceId, double volume);

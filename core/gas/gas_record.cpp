@@ -250,6 +250,21 @@ double CGasRecord::StandardEntropy(double T) const {
   return m_gasConstant * (EntropyIntegral(T / 1000.0) + m_entropyConst + m_mixingEntropy);
 }
 
+double CGasRecord::Entropy(double p, double T) const {
+  return StandardEntropy(T) + m_gasConstant * (std::log(kStandardPressure) - std::log(p));
+}
+
+double CGasRecord::TemperatureFromPressureEntropy(double p, double s) const {
+  const double s0 = s + m_gasConstant * (std::log(p) - std::log(kStandardPressure));
+  return TemperatureFromEntropy(s0, StartTemperature(s0));
+}
+
+double CGasRecord::PressureFromEntropy(double T, double s) const {
+  const double p = std::exp(std::log(kStandardPressure) + (StandardEntropy(T) - s) / m_gasConstant);
+  m_settings->SetSolvedP(p);
+  return p;
+}
+
 void CGasRecord::FitStartParabola() {
   // The parabola T = c0 + c1 s + c2 s^2 through the standard entropies at both ends and at
   // the middle of the gas's own range.
@@ -293,7 +308,9 @@ double CGasRecord::TemperatureFromEnthalpy(double h, double T0) const {
     T = SolveNewtonBracketed(*m_settings, T0, h, band, m_minTemp, m_maxTemp, fs);
   else
     T = SolveNewtonOnValue(*m_settings, h < hMin ? m_minTemp : m_maxTemp, h, band, fs);
-  return SnapToRange(T);
+  T = SnapToRange(T);
+  m_settings->SetSolvedT(T);
+  return T;
 }
 
 double CGasRecord::TemperatureFromEntropy(double s, double T0) const {
@@ -310,7 +327,9 @@ double CGasRecord::TemperatureFromEntropy(double s, double T0) const {
     T = SolveNewtonBracketed(*m_settings, T0, s, band, m_minTemp, m_maxTemp, fs);
   else
     T = SolveNewtonOnValue(*m_settings, s < sMin ? m_minTemp : m_maxTemp, s, band, fs);
-  return SnapToRange(T);
+  T = SnapToRange(T);
+  m_settings->SetSolvedT(T);
+  return T;
 }
 
 }  // namespace qel

@@ -95,11 +95,23 @@ class CGasRecord {
   double Enthalpy(double T) const;
   double StandardEntropy(double T) const;
 
+  // Isochoric heat capacity cp - R [J/(kg K)], internal energy h - R T [J/kg], specific
+  // volume R T / p [m3/kg], entropy at pressure p: s0 + R (ln 100000 - ln p) [J/(kg K)].
+  double Cv(double T) const { return Cp(T) - m_gasConstant; }
+  double InternalEnergy(double T) const { return Enthalpy(T) - m_gasConstant * T; }
+  double Volume(double p, double T) const { return m_gasConstant * T / p; }
+  double Entropy(double p, double T) const;
+
   // Temperature [K] of a given enthalpy or standard entropy. When the target lies within the
   // values at the ends of the gas's range, the root inside the range is found; otherwise
   // Newton's method runs from the nearer end of the range. Code 3 at the iteration limit.
   double TemperatureFromEnthalpy(double h, double T0) const;
   double TemperatureFromEntropy(double s, double T0) const;
+  // Temperature [K] of the entropy s at pressure p, from the start parabola.
+  double TemperatureFromPressureEntropy(double p, double s) const;
+  // Pressure [Pa] at which the entropy at T is s: exp(ln 100000 + (s0(T) - s) / R).
+  // The solvers report what they solve in the context's solved state.
+  double PressureFromEntropy(double T, double s) const;
 
   // Start temperature c0 + c1 s + c2 s^2 for the entropy solvers.
   double StartTemperature(double s) const { return m_startT[0] + (m_startT[1] + m_startT[2] * s) * s; }
