@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "steam/region1.h"
+#include "steam/region2.h"
+#include "steam/region3.h"
 #include "steam/transport.h"
 #include "support/iapws_data.h"
 
@@ -69,9 +72,51 @@ TEST(TransportConductivity, BackgroundReproducesTheCheckTableOfThe2011Release) {
   EXPECT_EQ(checked, 4);
 }
 
-// The release's check values for industrial use need the IF97 properties of their
-// states (regions 1 and 2 at (p,T), region 3 at (rho,T)); they are checked here once the
-// region equations are part of the engine.
+// The release's check values for industrial use take cp, cv and (drho/dp)_T from IF97:
+// regions 1 and 2 at (p,T) (at or below 623.15 K the check states are liquid, above it
+// vapour below the B23 line), region 3 at (rho,T).
+TEST(TransportConductivity, WithEnhancementReproducesTheIndustrialCheckTables) {
+  int checked = 0;
+  for (const CheckRow& row : ReadIapwsTable("thcond2011_checks.csv")) {
+    const std::string& equation = row.Text("equation");
+    const double T = row.Number("in2_value");
+    StateProperties properties;
+    if (equation == "thcond_industrial_pT") {
+      const double p = row.Number("in1_value");
+      if (T <= 623.15)
+        region1::AllProperties(p, T, properties);
+      else
+        region2::AllProperties2PT(p, T, properties);
+    } else if (equation == "thcond_industrial_rhoT") {
+      region3::AllProperties3RT(row.Number("in1_value"), T, properties);
+    } else {
+      continue;
+    }
+    const Published published = PublishedValue(row);
+    EXPECT_NEAR(ThermCond(T, properties), published.value, published.tolerance)
+        << row.Text("in1") << " = " << row.Number("in1_value") << ", T = " << T << " K";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6);
+}
+
+// The reference function stands for the reduced compressibility (drho/dp)_T p_c/rho_c of
+// the reference state at 1.5 Tc; along that isotherm IF97 (region 2 up to 100 MPa,
+// rhor up to 0.88) must reproduce it to the fit's accuracy. This also guards the terms of
+// the lowest density range, whose check values do not reach its upper end.
+TEST(TransportConductivity, ReferenceFunctionIsTheIf97CompressibilityAtOneAndAHalfTc) {
+  const double T = 1.5 * 647.096;
+  for (double p = 0.25e6; p <= 100e6; p += 0.25e6) {
+    StateProperties properties;
+    region2::AllProperties2PT(p, T, properties);
+    const double rho = 1.0 / properties.v;
+    const double compressibility = -rho * rho * properties.dvdpT * 22.064e6 / 322.0;
+    const double reducedDensity = rho / 322.0;
+    const double tolerance = reducedDensity <= kRangeBounds[0] ? 1e-3 : 2.5e-3;
+    EXPECT_NEAR(ThermCondReferenceCompressibility(reducedDensity) / compressibility, 1.0, tolerance)
+        << "p = " << p << " Pa, rhor = " << reducedDensity;
+  }
+}
 
 // A near-critical supercritical state with a compressibility well above that of the
 // reference state, so that the enhancement is a sizeable part of the conductivity.
