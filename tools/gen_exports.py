@@ -90,15 +90,20 @@ def forwarders(rows):
         out.append('  qel::CLibraryContext* context = qel::GlobalContext();')
         out.append('  return context ? context->%s(%s) : %s;' % (method, call_args, FAIL_VALUES[r.result]))
         out.append('}')
-    # Windows exports the other names of a multi-name function through the module
-    # definition; elsewhere they are symbol aliases.
-    out.append('#if !defined(_WIN32)')
+    # The other names of a multi-name function are symbol aliases of its first name, so that
+    # code linked with the library's objects reaches them too; Windows exports them through
+    # the module definition at the first name's address. 32-bit Windows names the alias
+    # target by its stdcall decoration.
+    out.append('#if defined(_WIN32) && !defined(_WIN64)')
+    out.append('#define QEL_ALIAS_TARGET(name, bytes) #name "@" #bytes')
+    out.append('#else')
+    out.append('#define QEL_ALIAS_TARGET(name, bytes) #name')
+    out.append('#endif')
     for r in rows:
         if r.built and r.name in ALIAS_OF:
             main = next(m for m in rows if m.name == ALIAS_OF[r.name])
-            out.append('extern "C" QEL_EXPORT %s %s(%s) __attribute__((alias("%s")));' % (
-                C_TYPES[r.result], r.name, main.params(), main.name))
-    out.append('#endif')
+            out.append('extern "C" QEL_EXPORT %s QEL_CALL %s(%s) __attribute__((alias(QEL_ALIAS_TARGET(%s, %d))));' % (
+                C_TYPES[r.result], r.name, main.params(), main.name, main.stack_bytes()))
     out.append('')
     return '\n'.join(out)
 
@@ -233,6 +238,18 @@ def module_definition(rows, stdcall):
     return '\n'.join(out)
 
 
+def export_list(rows):
+    """Every name the built library exports, for the tests that bind the built DLL."""
+    out = ['// Every exported name of the built library: QEL_EXPORTED_NAME(name, ordinal, function),',
+           '// where function is the first name of the function that carries it (itself but for',
+           '// the multi-name functions). Generated from the master table of exports; do not edit.']
+    for r in rows:
+        if r.built:
+            out.append('QEL_EXPORTED_NAME(%s, %d, %s)' % (r.name, r.ordinal, ALIAS_OF.get(r.name, r.name)))
+    out.append('')
+    return '\n'.join(out)
+
+
 def write_if_changed(path, text):
     if os.path.exists(path) and open(path).read() == text:
         return
@@ -254,6 +271,7 @@ def main():
     write_if_changed(os.path.join(a.outdir, 'context_methods.inc'), context_methods(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object.inc'), interface_table(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object_cases.inc'), interface_cases(rows))
+    write_if_changed(os.path.join(a.outdir, 'export_list.inc'), export_list(rows))
     return 0
 
 
