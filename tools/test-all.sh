@@ -1,0 +1,112 @@
+#!/bin/bash
+# Installs what is missing, builds every deliverable (tools/build-all.sh) and the sanitizer
+# build, then runs every test and prints a summary; exits non-zero if anything failed.
+#
+#   native   ctest in build-native-ci
+#   win64    ctest in build-win64, test programs under wine64 in a fresh 64-bit prefix
+#   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix
+#   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
+#   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
+# The test runs go side by side; each one's log is printed after it ends.
+#
+#   QEL_SKIP_DEPS=1   do not run tools/install-deps.sh
+#   QEL_JOBS=N        parallel build jobs (default: the number of processors)
+set -uo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+jobs=${QEL_JOBS:-$(nproc)}
+logs=$repo/build-test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+started=$(date +%s)
+
+declare -a order=()
+declare -A result seconds
+record() { # record <step> <status> <seconds>
+  order+=("$1")
+  result[$1]=$2
+  seconds[$1]=$3
+}
+
+summary() {
+  echo
+  echo "==================== test-all summary ===================="
+  local failed=0 step
+  for step in "${order[@]}"; do
+    printf '  %-11s %-6s %5d s\n' "$step" "${result[$step]}" "${seconds[$step]}"
+    [ "${result[$step]}" = passed ] || failed=1
+  done
+  printf '  %-11s %-6s %5d s\n' total "$([ $failed = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - started))
+  echo "  logs in ${logs#"$repo"/}/"
+  exit $failed
+}
+
+# 1. Dependencies and the deliverables.
+t=$(date +%s)
+if [ "${QEL_SKIP_DEPS:-0}" != 1 ] && ! tools/install-deps.sh; then
+  record deps FAILED $(($(date +%s) - t))
+  summary
+fi
+if QEL_SKIP_DEPS=1 tools/build-all.sh 2>&1 | tee "$logs/build.log"; then
+  record build passed $(($(date +%s) - t))
+else
+  record build FAILED $(($(date +%s) - t))
+  summary
+fi
+
+# 2. The sanitizer build (native, with line numbers in the reports).
+t=$(date +%s)
+if {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_SANITIZE=ON \
+    -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g &&
+    cmake --build build-asan --parallel "$jobs"
+} >"$logs/build-asan.log" 2>&1; then
+  record asan-build passed $(($(date +%s) - t))
+else
+  tail -n 40 "$logs/build-asan.log"
+  record asan-build FAILED $(($(date +%s) - t))
+fi
+
+# 3. The test runs, side by side.
+ctest_jobs=$(((jobs + 1) / 2))
+declare -A pids
+run() { # run <step> <command...>: in the background, leaving "<status> <seconds>" in <step>.status
+  local step=$1
+  shift
+  (
+    begin=$(date +%s)
+    "$@" >"$logs/$step.log" 2>&1
+    status=$?
+    echo "$status $(($(date +%s) - begin))" >"$logs/$step.status"
+    exit $status
+  ) &
+  pids[$step]=$!
+}
+suite() { # suite <build dir>
+  ctest --test-dir "$1" --parallel "$ctest_jobs" --output-on-failure --timeout 1200
+}
+
+steps=(native win64 win32)
+run native suite build-native-ci
+run win64 suite build-win64
+run win32 suite build-win32
+if [ "${result[asan-build]}" = passed ]; then
+  steps+=(asan)
+  run asan suite build-asan
+fi
+if [ -f tests/fuzz/run_gas_spec_fuzz.sh ]; then
+  steps+=(fuzz)
+  run fuzz bash tests/fuzz/run_gas_spec_fuzz.sh 60
+fi
+
+for step in "${steps[@]}"; do
+  wait "${pids[$step]}"
+  read -r status took <"$logs/$step.status" || { status=1; took=0; }
+  echo
+  echo "-------------------- $step --------------------"
+  cat "$logs/$step.log"
+  record "$step" "$([ "$status" = 0 ] && echo passed || echo FAILED)" "$took"
+done
+
+summary
