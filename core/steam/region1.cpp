@@ -1,4 +1,4 @@
-// IAPWS-IF97 region 1 (Part 2.102).
+// IAPWS-IF97 region 1.
 #include "region1.h"
 
 #include <cmath>
@@ -115,36 +115,36 @@ inline double SpeedOf(const Gamma& g, double T) {
 
 // ---- Properties at (p,T) ----
 
-double V(double p, double T) { return VolumeOf(Evaluate<kSumX>(p, T), T); }
+double V1PT(double p, double T) { return VolumeOf(Evaluate<kSumX>(p, T), T); }
 
-double D(double p, double T) {
+double D1PT(double p, double T) {
   const Gamma g = Evaluate<kSumX>(p, T);
   return kPStar / (R * T * g.gp);
 }
 
-double U(double p, double T) {
+double U1PT(double p, double T) {
   const Gamma g = Evaluate<kSumX | kSumY>(p, T);
   return R * T * (g.tau * g.gt - g.pi * g.gp);
 }
 
-double S(double p, double T) { return EntropyOf(Evaluate<kSum | kSumY>(p, T)); }
+double S1PT(double p, double T) { return EntropyOf(Evaluate<kSum | kSumY>(p, T)); }
 
-double H(double p, double T) { return EnthalpyOf(Evaluate<kSumY>(p, T)); }
+double H1PT(double p, double T) { return EnthalpyOf(Evaluate<kSumY>(p, T)); }
 
-double Cp(double p, double T) { return CpOf(Evaluate<kSumYY>(p, T)); }
+double Cp1PT(double p, double T) { return CpOf(Evaluate<kSumYY>(p, T)); }
 
-double Cv(double p, double T) { return CvOf(Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T)); }
+double Cv1PT(double p, double T) { return CvOf(Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T)); }
 
-double W(double p, double T) {
+double W1PT(double p, double T) {
   return SpeedOf(Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T), T);
 }
 
-double JouleThomson(double p, double T) {
+double JouleThompson1PT(double p, double T) {
   const Gamma g = Evaluate<kSumYY | kSumXY>(p, T);
   return T * g.gpt / (kPStar * g.tau * g.gtt);
 }
 
-double AllProperties(double p, double T, StateProperties& out) {
+double AllProperties1PT(double p, double T, StateProperties& out) {
   const Gamma g = Evaluate<kSumAll>(p, T);
   out.v = VolumeOf(g, T);
   out.s = EntropyOf(g);
@@ -158,14 +158,14 @@ double AllProperties(double p, double T, StateProperties& out) {
   return 1.0;
 }
 
-double DDDPh(double p, double T) {
+double DDDPh1PT(double p, double T) {
   const Gamma g = Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T);
   const double v = VolumeOf(g, T);
   const double dvdT = DvDTOf(g);
   return -(DvDpOf(g, T) - dvdT * (v - T * dvdT) / CpOf(g)) / (v * v);
 }
 
-double DDDHp(double p, double T) {
+double DDDHp1PT(double p, double T) {
   const Gamma g = Evaluate<kSumX | kSumYY | kSumXY>(p, T);
   const double v = VolumeOf(g, T);
   return -DvDTOf(g) / (v * v * CpOf(g));
@@ -173,40 +173,40 @@ double DDDHp(double p, double T) {
 
 // ---- Backward equations ----
 
-double TphBackward(double p, double h) {
+double BackwardEquationT1PH(double p, double h) {
   return EvaluateTerms<kTphTerms, kSum>(p / 1e6, h / 2500e3 + 1.0).f;
 }
 
-double TpsBackward(double p, double s) {
+double BackwardEquationT1PS(double p, double s) {
   return EvaluateTerms<kTpsTerms, kSum>(p / 1e6, s / 1e3 + 2.0).f;
 }
 
-double PhsBackward(double h, double s) {
+double BackwardEquationP1HS(double h, double s) {
   return 100e6 * EvaluateTerms<kPhsTerms, kSum>(h / 3400e3 + 0.05, s / 7.6e3 + 0.05).f;
 }
 
-double BackwardTPH(CalcSettings& s, double p, double h) {
-  const double T = TphBackward(p, h);
+double BackwardT1PH(CalcSettings& s, double p, double h) {
+  const double T = BackwardEquationT1PH(p, h);
   s.SetSolvedT(T);
   return T;
 }
 
-double BackwardTPS(CalcSettings& s, double p, double entropy) {
-  const double T = TpsBackward(p, entropy);
+double BackwardT1PS(CalcSettings& s, double p, double entropy) {
+  const double T = BackwardEquationT1PS(p, entropy);
   s.SetSolvedT(T);
   return T;
 }
 
-double BackwardPHS(CalcSettings& s, double h, double entropy) {
-  const double p = PhsBackward(h, entropy);
+double BackwardP1HS(CalcSettings& s, double h, double entropy) {
+  const double p = BackwardEquationP1HS(h, entropy);
   s.SetSolvedP(p);
   return p;
 }
 
 // ---- Refined solutions ----
 
-double TPH(CalcSettings& s, double p, double h) {
-  const double T0 = BackwardTPH(s, p, h);
+double T1PH(CalcSettings& s, double p, double h) {
+  const double T0 = BackwardT1PH(s, p, h);
   if (s.m_toleranceMode == 0) return T0;
   constexpr unsigned kWant = kSumY | kSumYY;
   const double pi = p / kPStar;
@@ -226,8 +226,8 @@ double TPH(CalcSettings& s, double p, double h) {
   return T;
 }
 
-double TPS(CalcSettings& s, double p, double entropy) {
-  double T0 = BackwardTPS(s, p, entropy);
+double T1PS(CalcSettings& s, double p, double entropy) {
+  double T0 = BackwardT1PS(s, p, entropy);
   if (s.m_toleranceMode == 0) return T0;
   if (T0 < kMinTemperature) T0 = kMinTemperature;
   constexpr unsigned kWant = kSum | kSumY | kSumYY;
@@ -248,7 +248,7 @@ double TPS(CalcSettings& s, double p, double entropy) {
   return T;
 }
 
-double RefineHS(CalcSettings& s, double h, double entropy, double& p, double& T) {
+double RefineRegion1HS(CalcSettings& s, double h, double entropy, double& p, double& T) {
   const double tol = s.m_tolerance;
   const double epsH = std::fabs(h) > 10000.0 ? std::fabs(tol * h) : tol * 10000.0;
   const double epsS = std::fabs(entropy) > 10.0 ? std::fabs(tol * entropy) : tol * 10000.0;
@@ -280,38 +280,38 @@ namespace {
 // Steps 2 to 5 of P1HS from the backward pressure: the backward T, and in tolerance mode
 // the clamped start refined by RefineHS; the solved state written.
 void SolveHS(CalcSettings& s, double h, double entropy, double& p, double& T) {
-  p = BackwardPHS(s, h, entropy);
-  T = BackwardTPH(s, p, h);
+  p = BackwardP1HS(s, h, entropy);
+  T = BackwardT1PH(s, p, h);
   if (s.m_toleranceMode != 0) {
     if (p > kPressureLimit) p = kPressureLimit;
     if (p < 0) p = 0;
     if (T < kMinTemperature) T = kMinTemperature;
-    RefineHS(s, h, entropy, p, T);
+    RefineRegion1HS(s, h, entropy, p, T);
   }
   s.SetSolvedP(p);
   s.SetSolvedT(T);
 }
 }  // namespace
 
-double PHS(CalcSettings& s, double h, double entropy) {
-  if (s.m_toleranceMode == 0) return BackwardPHS(s, h, entropy);
+double P1HS(CalcSettings& s, double h, double entropy) {
+  if (s.m_toleranceMode == 0) return BackwardP1HS(s, h, entropy);
   double p, T;
   SolveHS(s, h, entropy, p, T);
   return p;
 }
 
-double PTHS(CalcSettings& s, double h, double entropy, double& p, double& T) {
+double PT1HS(CalcSettings& s, double h, double entropy, double& p, double& T) {
   SolveHS(s, h, entropy, p, T);
   return 1.0;
 }
 
-double THS(CalcSettings& s, double h, double entropy) {
+double T1HS(CalcSettings& s, double h, double entropy) {
   double p, T;
   SolveHS(s, h, entropy, p, T);
   return T;
 }
 
-double SolveRH(CalcSettings& s, double rho, double h, double& p, double& T) {
+double SolveRegion1RH(CalcSettings& s, double rho, double h, double& p, double& T) {
   const double tol = s.m_tolerance;
   const double epsH = std::fabs(h) > 1.0 ? std::fabs(tol * h) : tol * 10000.0;
   const double epsRho = std::fabs(rho) > 1.0 ? std::fabs(tol * rho) : tol * 10000.0;

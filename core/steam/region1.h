@@ -1,4 +1,4 @@
-// IAPWS-IF97 region 1, the compressed liquid (Part 2.102): the basic equation
+// IAPWS-IF97 region 1, the compressed liquid: the basic equation
 // g/(RT) = gamma(pi, tau) at (p,T), the backward equations T1(p,h), T1(p,s) (IF97) and
 // p1(h,s) (SR2-01), their refinement by Newton iteration and the (h,s), (rho,h) solvers.
 // SI units throughout: p in Pa, T in K, v in m3/kg, rho in kg/m3, u and h in J/kg,
@@ -14,55 +14,55 @@ namespace qel::steam::region1 {
 
 constexpr double kReducingTemperature = 1386.0;  // T*, K
 
-// ---- Properties of the basic equation at (p,T); the Part's operation in brackets. ----
-double V(double p, double T);             // specific volume (V1PT)
-double D(double p, double T);             // density (D1PT)
-double U(double p, double T);             // specific internal energy (U1PT)
-double S(double p, double T);             // specific entropy (S1PT)
-double H(double p, double T);             // specific enthalpy (H1PT)
-double Cp(double p, double T);            // isobaric heat capacity (Cp1PT)
-double Cv(double p, double T);            // isochoric heat capacity (Cv1PT)
-double W(double p, double T);             // speed of sound (W1PT)
-double JouleThomson(double p, double T);  // Joule-Thomson coefficient (JouleThompson1PT)
+// ---- Properties of the basic equation at (p,T). ----
+double V1PT(double p, double T);             // specific volume
+double D1PT(double p, double T);             // density
+double U1PT(double p, double T);             // specific internal energy
+double S1PT(double p, double T);             // specific entropy
+double H1PT(double p, double T);             // specific enthalpy
+double Cp1PT(double p, double T);            // isobaric heat capacity
+double Cv1PT(double p, double T);            // isochoric heat capacity
+double W1PT(double p, double T);             // speed of sound
+double JouleThompson1PT(double p, double T);  // Joule-Thomson coefficient
 
-// All 14 outputs (AllProperties1PT); the derived outputs by DeriveStateProperties.
+// All 14 outputs; the derived outputs by DeriveStateProperties.
 // Returns 1.0.
-double AllProperties(double p, double T, StateProperties& out);
+double AllProperties1PT(double p, double T, StateProperties& out);
 
-// (drho/dp)_h (DDDPh1PT) and (drho/dh)_p (DDDHp1PT).
-double DDDPh(double p, double T);
-double DDDHp(double p, double T);
+// (drho/dp)_h and (drho/dh)_p.
+double DDDPh1PT(double p, double T);
+double DDDHp1PT(double p, double T);
 
 // ---- Backward equations, evaluated as they stand (no settings, no solved state). ----
-double TphBackward(double p, double h);  // T1(p,h), IF97 Eq. 11
-double TpsBackward(double p, double s);  // T1(p,s), IF97 Eq. 13
-double PhsBackward(double h, double s);  // p1(h,s), SR2-01 Eq. 1
+double BackwardEquationT1PH(double p, double h);  // T1(p,h), IF97 Eq. 11
+double BackwardEquationT1PS(double p, double s);  // T1(p,s), IF97 Eq. 13
+double BackwardEquationP1HS(double h, double s);  // p1(h,s), SR2-01 Eq. 1
 
-// ---- Operations of the Part that record the solved state. ----
-// BackwardT1PH, BackwardT1PS: the backward value, written to m_solvedT.
-double BackwardTPH(CalcSettings& s, double p, double h);
-double BackwardTPS(CalcSettings& s, double p, double entropy);
-// BackwardP1HS: the backward value, written to m_solvedP.
-double BackwardPHS(CalcSettings& s, double h, double entropy);
+// ---- Operations that record the solved state. ----
+// The backward value, written to m_solvedT.
+double BackwardT1PH(CalcSettings& s, double p, double h);
+double BackwardT1PS(CalcSettings& s, double p, double entropy);
+// The backward value, written to m_solvedP.
+double BackwardP1HS(CalcSettings& s, double h, double entropy);
 
-// T1PH, T1PS: the backward value, refined by Newton on the basic equation in tolerance
+// The backward value, refined by Newton on the basic equation in tolerance
 // mode; clamped to 273.15 K in check-range mode on the refined path. Throws ErrorNoRoot.
-double TPH(CalcSettings& s, double p, double h);
-double TPS(CalcSettings& s, double p, double entropy);
+double T1PH(CalcSettings& s, double p, double h);
+double T1PS(CalcSettings& s, double p, double entropy);
 
-// P1HS: p from (h,s); in tolerance mode refined together with T by RefineHS.
-double PHS(CalcSettings& s, double h, double entropy);
-// PT1HS: p and T from (h,s); returns 1.0.
-double PTHS(CalcSettings& s, double h, double entropy, double& p, double& T);
-// T1HS: T from (h,s).
-double THS(CalcSettings& s, double h, double entropy);
+// p from (h,s); in tolerance mode refined together with T by RefineRegion1HS.
+double P1HS(CalcSettings& s, double h, double entropy);
+// p and T from (h,s); returns 1.0.
+double PT1HS(CalcSettings& s, double h, double entropy, double& p, double& T);
+// T from (h,s).
+double T1HS(CalcSettings& s, double h, double entropy);
 
-// RefineRegion1HS: 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the given start.
+// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the given start.
 // Returns 1.0; throws ErrorNoRoot.
-double RefineHS(CalcSettings& s, double h, double entropy, double& p, double& T);
+double RefineRegion1HS(CalcSettings& s, double h, double entropy, double& p, double& T);
 
-// SolveRegion1RH: 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the caller's
+// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the caller's
 // start values. Returns 1.0; throws ErrorNoRoot.
-double SolveRH(CalcSettings& s, double rho, double h, double& p, double& T);
+double SolveRegion1RH(CalcSettings& s, double rho, double h, double& p, double& T);
 
 }  // namespace qel::steam::region1

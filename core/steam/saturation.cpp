@@ -1,4 +1,4 @@
-// The saturation-line slope and the auxiliary saturated densities (Part 2.105).
+// The saturation-line slope and the auxiliary saturated densities.
 #include "saturation.h"
 
 #include <cmath>

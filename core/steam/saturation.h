@@ -1,5 +1,5 @@
 // The saturation line of IAPWS-IF97 (region 4) and the auxiliary saturated densities of
-// the 1992 IAPWS saturation-properties release (Part 2.105). Closed forms only: nothing
+// the 1992 IAPWS saturation-properties release. Closed forms only: nothing
 // here iterates, tests its argument, throws or writes the solved state.
 #pragma once
 

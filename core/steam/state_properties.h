@@ -22,8 +22,8 @@ struct StateProperties {
 
 constexpr int kStatePropertyCount = 14;
 
-// The six outputs that every all-properties operation derives from the other eight
-// (Part 2.102), in every region: u, (du/dp)_T, (ds/dp)_T, (dh/dp)_T, (du/dT)_p, (ds/dT)_p
+// The six outputs that every all-properties operation derives from the other eight,
+// in every region: u, (du/dp)_T, (ds/dp)_T, (dh/dp)_T, (du/dT)_p, (ds/dT)_p
 // from v, h, (dv/dp)_T, (dv/dT)_p, (dh/dT)_p at the state (p,T).
 inline void DeriveStateProperties(StateProperties& r, double p, double T) {
   r.u = r.h - p * r.v;

@@ -72,31 +72,31 @@ double Itself(double rho, double) { return rho; }
 }  // namespace
 
 double CSteamCalculator::VPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::V, region2::V2PT, InverseOf, region5::V5PT)
+  QEL_DISPATCH_PT(region1::V1PT, region2::V2PT, InverseOf, region5::V5PT)
 }
 double CSteamCalculator::DPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::D, region2::D2PT, Itself, region5::D5PT)
+  QEL_DISPATCH_PT(region1::D1PT, region2::D2PT, Itself, region5::D5PT)
 }
 double CSteamCalculator::UPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::U, region2::U2PT, region3::U3RT, region5::U5PT)
+  QEL_DISPATCH_PT(region1::U1PT, region2::U2PT, region3::U3RT, region5::U5PT)
 }
 double CSteamCalculator::SPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::S, region2::S2PT, region3::S3RT, region5::S5PT)
+  QEL_DISPATCH_PT(region1::S1PT, region2::S2PT, region3::S3RT, region5::S5PT)
 }
 double CSteamCalculator::HPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::H, region2::H2PT, region3::H3RT, region5::H5PT)
+  QEL_DISPATCH_PT(region1::H1PT, region2::H2PT, region3::H3RT, region5::H5PT)
 }
 double CSteamCalculator::CpPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::Cp, region2::Cp2PT, region3::Cp3RT, region5::Cp5PT)
+  QEL_DISPATCH_PT(region1::Cp1PT, region2::Cp2PT, region3::Cp3RT, region5::Cp5PT)
 }
 double CSteamCalculator::CvPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::Cv, region2::Cv2PT, region3::Cv3RT, region5::Cv5PT)
+  QEL_DISPATCH_PT(region1::Cv1PT, region2::Cv2PT, region3::Cv3RT, region5::Cv5PT)
 }
 double CSteamCalculator::WPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::W, region2::W2PT, region3::W3RT, region5::W5PT)
+  QEL_DISPATCH_PT(region1::W1PT, region2::W2PT, region3::W3RT, region5::W5PT)
 }
 double CSteamCalculator::JouleThompsonPT(double p, double T) const {
-  QEL_DISPATCH_PT(region1::JouleThomson, region2::JouleThompson2PT, region3::JouleThompson3RT,
+  QEL_DISPATCH_PT(region1::JouleThompson1PT, region2::JouleThompson2PT, region3::JouleThompson3RT,
                   region5::JouleThompson5PT)
 }
 
@@ -105,7 +105,7 @@ double CSteamCalculator::JouleThompsonPT(double p, double T) const {
 double CSteamCalculator::AllPropertiesPT(double p, double T, StateProperties& out) const {
   switch (PropertyRegionPT(p, T)) {
     case 1:
-      return region1::AllProperties(p, T, out);
+      return region1::AllProperties1PT(p, T, out);
     case 3:
       return region3::AllProperties3PT(*m_settings, p, T, out);
     case 5:
@@ -118,7 +118,7 @@ double CSteamCalculator::AllPropertiesPT(double p, double T, StateProperties& ou
 double CSteamCalculator::DDDPhPT(double p, double T) const {
   switch (PropertyRegionPT(p, T)) {
     case 1:
-      return region1::DDDPh(p, T);
+      return region1::DDDPh1PT(p, T);
     case 3:
       Fail(ErrorNotImplemented);
     case 5:
@@ -131,7 +131,7 @@ double CSteamCalculator::DDDPhPT(double p, double T) const {
 double CSteamCalculator::DDDHpPT(double p, double T) const {
   switch (PropertyRegionPT(p, T)) {
     case 1:
-      return region1::DDDHp(p, T);
+      return region1::DDDHp1PT(p, T);
     case 3:
       Fail(ErrorNotImplemented);
     case 5:

@@ -1,4 +1,4 @@
-// IAPWS-IF97 region 1 (Part 2.102): published check values, consistency of the backward
+// IAPWS-IF97 region 1: published check values, consistency of the backward
 // equations and their refinement on a grid across the region, the solvers' behaviour under
 // the settings, and the all-properties relations.
 #include "steam/region1.h"
@@ -45,19 +45,19 @@ std::int32_t CodeOf(const std::function<void()>& f) {
 // ---------------------------------------------------------------- published values
 
 double Region1Property(const std::string& q, double p, double T) {
-  if (q == "v") return region1::V(p, T);
-  if (q == "h") return region1::H(p, T);
-  if (q == "u") return region1::U(p, T);
-  if (q == "s") return region1::S(p, T);
-  if (q == "cp") return region1::Cp(p, T);
-  if (q == "w") return region1::W(p, T);
+  if (q == "v") return region1::V1PT(p, T);
+  if (q == "h") return region1::H1PT(p, T);
+  if (q == "u") return region1::U1PT(p, T);
+  if (q == "s") return region1::S1PT(p, T);
+  if (q == "cp") return region1::Cp1PT(p, T);
+  if (q == "w") return region1::W1PT(p, T);
   ADD_FAILURE() << "unknown quantity " << q;
   return NAN;
 }
 
 double AllPropertiesValue(const std::string& q, double p, double T) {
   StateProperties r;
-  EXPECT_EQ(region1::AllProperties(p, T, r), 1.0);
+  EXPECT_EQ(region1::AllProperties1PT(p, T, r), 1.0);
   if (q == "v") return r.v;
   if (q == "h") return r.h;
   if (q == "u") return r.u;
@@ -78,7 +78,7 @@ TEST(Region1Test, ReproducesIf97Table5) {
     EXPECT_NEAR(Region1Property(q, p, T), published, allowed) << q << " at " << p << " Pa, " << T << " K";
     EXPECT_NEAR(AllPropertiesValue(q, p, T), published, allowed) << "all-properties " << q;
     if (q == "v") {
-      EXPECT_NEAR(1.0 / region1::D(p, T), published, allowed);
+      EXPECT_NEAR(1.0 / region1::D1PT(p, T), published, allowed);
     }
     ++n;
   }
@@ -96,8 +96,8 @@ TEST(Region1Test, ReproducesIf97Tables7And9) {
     const double published = row.Number("value");
     const double allowed = HalfUnitInLastDigit(published, static_cast<int>(row.Number("digits")));
     CalcSettings s = Settings(0);
-    const double direct = eq == "T1_ph" ? region1::TphBackward(p, x) : region1::TpsBackward(p, x);
-    const double op = eq == "T1_ph" ? region1::TPH(s, p, x) : region1::TPS(s, p, x);
+    const double direct = eq == "T1_ph" ? region1::BackwardEquationT1PH(p, x) : region1::BackwardEquationT1PS(p, x);
+    const double op = eq == "T1_ph" ? region1::T1PH(s, p, x) : region1::T1PS(s, p, x);
     EXPECT_NEAR(direct, published, allowed) << eq << "(" << p << ", " << x << ")";
     EXPECT_EQ(op, direct);
     EXPECT_EQ(s.m_solvedTValid, 1);
@@ -115,8 +115,8 @@ TEST(Region1Test, ReproducesSr2Table3) {
     const double published = row.Number("value");
     const double allowed = HalfUnitInLastDigit(published, static_cast<int>(row.Number("digits")));
     CalcSettings s = Settings(0);
-    EXPECT_NEAR(region1::PhsBackward(h, entropy), published, allowed) << h << ", " << entropy;
-    EXPECT_EQ(region1::PHS(s, h, entropy), region1::PhsBackward(h, entropy));
+    EXPECT_NEAR(region1::BackwardEquationP1HS(h, entropy), published, allowed) << h << ", " << entropy;
+    EXPECT_EQ(region1::P1HS(s, h, entropy), region1::BackwardEquationP1HS(h, entropy));
     EXPECT_EQ(s.m_solvedPValid, 1);
     EXPECT_EQ(s.m_solvedTValid, 0);
     ++n;
@@ -139,7 +139,7 @@ std::vector<GridState> Region1Grid() {
     const double pLow = std::fmax(SaturationPressure(T) * (1 + 1e-9), 611.657000010667);
     for (int j = 0; j < 30; ++j) {
       const double p = std::exp(std::log(pLow) + (std::log(100e6) - std::log(pLow)) * j / 29);
-      grid.push_back({p, T, region1::H(p, T), region1::S(p, T)});
+      grid.push_back({p, T, region1::H1PT(p, T), region1::S1PT(p, T)});
     }
   }
   return grid;
@@ -152,9 +152,9 @@ TEST(Region1ConsistencyTest, BackwardEquationsWithinThePermissibleInconsistency)
   double worstTph = 0, worstTps = 0, worstPhs = 0;
   for (const GridState& g : Region1Grid()) {
     CalcSettings s = Settings(0);
-    const double Tph = region1::TPH(s, g.p, g.h);
-    const double Tps = region1::TPS(s, g.p, g.s);
-    const double phs = region1::PHS(s, g.h, g.s);
+    const double Tph = region1::T1PH(s, g.p, g.h);
+    const double Tps = region1::T1PS(s, g.p, g.s);
+    const double phs = region1::P1HS(s, g.h, g.s);
     worstTph = std::fmax(worstTph, std::fabs(Tph - g.T));
     worstTps = std::fmax(worstTps, std::fabs(Tps - g.T));
     worstPhs = std::fmax(worstPhs, std::fabs(phs - g.p));
@@ -162,10 +162,10 @@ TEST(Region1ConsistencyTest, BackwardEquationsWithinThePermissibleInconsistency)
     EXPECT_LE(std::fabs(Tps - g.T), 0.025) << g.p << " Pa, " << g.T << " K";
     EXPECT_LE(std::fabs(phs - g.p), 15e3) << g.p << " Pa, " << g.T << " K";
     double p = 0, T = 0;
-    region1::PTHS(s, g.h, g.s, p, T);
+    region1::PT1HS(s, g.h, g.s, p, T);
     EXPECT_EQ(p, phs);
-    EXPECT_EQ(T, region1::TphBackward(phs, g.h));
-    EXPECT_EQ(region1::THS(s, g.h, g.s), T);
+    EXPECT_EQ(T, region1::BackwardEquationT1PH(phs, g.h));
+    EXPECT_EQ(region1::T1HS(s, g.h, g.s), T);
   }
   RecordProperty("worst_T1ph_K", std::to_string(worstTph));
   RecordProperty("worst_T1ps_K", std::to_string(worstTps));
@@ -178,19 +178,19 @@ TEST(Region1ConsistencyTest, RefinedValuesWithinTheContextTolerance) {
     for (const GridState& g : Region1Grid()) {
       CalcSettings s = Settings(1);
       s.m_tolerance = tolerance;
-      const double Tph = region1::TPH(s, g.p, g.h);
-      const double Tps = region1::TPS(s, g.p, g.s);
+      const double Tph = region1::T1PH(s, g.p, g.h);
+      const double Tps = region1::T1PS(s, g.p, g.s);
       EXPECT_NEAR(Tph, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       EXPECT_NEAR(Tps, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       // (h,s): the residuals of the result meet the solver's thresholds; the pressure
       // is as exact as h and s determine it.
       double p = 0, T = 0;
-      region1::PTHS(s, g.h, g.s, p, T);
-      EXPECT_NEAR(region1::H(p, T), g.h, std::fmax(tolerance * std::fabs(g.h), tolerance * 1e4));
-      EXPECT_NEAR(region1::S(p, T), g.s, std::fmax(tolerance * std::fabs(g.s), tolerance * 1e4));
+      region1::PT1HS(s, g.h, g.s, p, T);
+      EXPECT_NEAR(region1::H1PT(p, T), g.h, std::fmax(tolerance * std::fabs(g.h), tolerance * 1e4));
+      EXPECT_NEAR(region1::S1PT(p, T), g.s, std::fmax(tolerance * std::fabs(g.s), tolerance * 1e4));
       EXPECT_NEAR(T, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       EXPECT_NEAR(p, g.p, std::fmax(tolerance * g.p, 1e-3)) << g.p << " Pa, " << g.T << " K";
-      EXPECT_EQ(region1::PHS(s, g.h, g.s), p);
+      EXPECT_EQ(region1::P1HS(s, g.h, g.s), p);
       EXPECT_EQ(s.m_solvedP, p);
       EXPECT_EQ(s.m_solvedT, T);
       // (rho,h) from a start 10 % off in p (at least 1 MPa) and 5 K off in T. Its stop
@@ -199,9 +199,9 @@ TEST(Region1ConsistencyTest, RefinedValuesWithinTheContextTolerance) {
       // the case table of SolveRH.
       if (std::fabs(g.h) * tolerance < 1e-9) continue;
       double pr = g.p * 1.1 + 1e6, Tr = g.T + 5;
-      region1::SolveRH(s, region1::D(g.p, g.T), g.h, pr, Tr);
+      region1::SolveRegion1RH(s, region1::D1PT(g.p, g.T), g.h, pr, Tr);
       EXPECT_NEAR(Tr, g.T, 1e3 * tolerance * g.T) << g.p << " Pa, " << g.T << " K";
-      EXPECT_NEAR(region1::H(pr, Tr), g.h, std::fmax(tolerance * std::fabs(g.h), tolerance * 1e4));
+      EXPECT_NEAR(region1::H1PT(pr, Tr), g.h, std::fmax(tolerance * std::fabs(g.h), tolerance * 1e4));
     }
   }
 }
@@ -237,7 +237,7 @@ int SmallestSufficientLimit(const std::function<double(CalcSettings&)>& run, int
 int NewtonStepsPH(double p, double h, double T0, double tolerance) {
   double T = T0;
   for (int i = 1; i < 1000; ++i) {
-    const double dT = (region1::H(p, T) - h) / region1::Cp(p, T);
+    const double dT = (region1::H1PT(p, T) - h) / region1::Cp1PT(p, T);
     T -= dT;
     if (std::fabs(dT) <= T0 * tolerance) return i;
   }
@@ -246,7 +246,7 @@ int NewtonStepsPH(double p, double h, double T0, double tolerance) {
 int NewtonStepsPS(double p, double s, double T0, double tolerance) {
   double T = T0;
   for (int i = 1; i < 1000; ++i) {
-    const double dT = (region1::S(p, T) - s) * T / region1::Cp(p, T);
+    const double dT = (region1::S1PT(p, T) - s) * T / region1::Cp1PT(p, T);
     T -= dT;
     if (std::fabs(dT) < T0 * tolerance) return i;
   }
@@ -265,8 +265,8 @@ struct SolverCase {
 constexpr double kMinT = 273.15;
 
 TEST(Region1SolverTest, T1PHCases) {
-  const double p = 10e6, h = region1::H(10e6, 400);
-  const double hCold = region1::H(611.657, 273.15) - 200;  // refines below 273.15 K
+  const double p = 10e6, h = region1::H1PT(10e6, 400);
+  const double hCold = region1::H1PT(611.657, 273.15) - 200;  // refines below 273.15 K
   const SolverCase cases[] = {
       {"off: backward value", 0, 1, 100, p, h, 0, SolverCase::kBackward},
       {"off, limit 1: no iteration, no failure", 0, 1, 1, p, h, 0, SolverCase::kBackward},
@@ -284,8 +284,8 @@ TEST(Region1SolverTest, T1PHCases) {
     SCOPED_TRACE(c.what);
     CalcSettings s = Settings(c.toleranceMode, c.checkRange, c.maxIteration);
     double T = 0;
-    EXPECT_EQ(CodeOf([&] { T = region1::TPH(s, c.a, c.b); }), c.code);
-    const double backward = region1::TphBackward(c.a, c.b);
+    EXPECT_EQ(CodeOf([&] { T = region1::T1PH(s, c.a, c.b); }), c.code);
+    const double backward = region1::BackwardEquationT1PH(c.a, c.b);
     EXPECT_EQ(s.m_solvedTValid, 1);  // on failure: the backward value stays
     if (c.code != 0) {
       EXPECT_EQ(s.m_solvedT, backward);
@@ -296,13 +296,13 @@ TEST(Region1SolverTest, T1PHCases) {
       case SolverCase::kBackward: EXPECT_EQ(T, backward); break;
       case SolverCase::kRefined:
         EXPECT_NE(T, backward);
-        EXPECT_NEAR(region1::H(c.a, T), c.b, 1e-11 * c.b);
+        EXPECT_NEAR(region1::H1PT(c.a, T), c.b, 1e-11 * c.b);
         break;
       case SolverCase::kMinTemperature: EXPECT_EQ(T, kMinT); break;
       case SolverCase::kBelowMinimum:
         EXPECT_LT(T, kMinT);
         if (c.toleranceMode) {
-          EXPECT_NEAR(region1::H(c.a, T), c.b, 1e-9);
+          EXPECT_NEAR(region1::H1PT(c.a, T), c.b, 1e-9);
         } else {
           EXPECT_EQ(T, backward);
         }
@@ -311,15 +311,15 @@ TEST(Region1SolverTest, T1PHCases) {
     }
   }
   // The limit rule: accepted only when the stop test is met at a step below the limit.
-  const int steps = NewtonStepsPH(p, h, region1::TphBackward(p, h), 2e-12);
+  const int steps = NewtonStepsPH(p, h, region1::BackwardEquationT1PH(p, h), 2e-12);
   EXPECT_GE(steps, 2);
-  EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) { return region1::TPH(s, p, h); }), steps + 1);
+  EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) { return region1::T1PH(s, p, h); }), steps + 1);
 }
 
 TEST(Region1SolverTest, T1PSCases) {
-  const double p = 10e6, entropy = region1::S(10e6, 400);
+  const double p = 10e6, entropy = region1::S1PT(10e6, 400);
   const double sCold = -5;  // backward value about 272.83 K at 611.657 Pa
-  ASSERT_LT(region1::TpsBackward(611.657, sCold), kMinT);
+  ASSERT_LT(region1::BackwardEquationT1PS(611.657, sCold), kMinT);
   const SolverCase cases[] = {
       {"off: backward value", 0, 1, 100, p, entropy, 0, SolverCase::kBackward},
       {"off, limit 1: no iteration, no failure", 0, 1, 1, p, entropy, 0, SolverCase::kBackward},
@@ -336,8 +336,8 @@ TEST(Region1SolverTest, T1PSCases) {
     SCOPED_TRACE(c.what);
     CalcSettings s = Settings(c.toleranceMode, c.checkRange, c.maxIteration);
     double T = 0;
-    EXPECT_EQ(CodeOf([&] { T = region1::TPS(s, c.a, c.b); }), c.code);
-    const double backward = region1::TpsBackward(c.a, c.b);
+    EXPECT_EQ(CodeOf([&] { T = region1::T1PS(s, c.a, c.b); }), c.code);
+    const double backward = region1::BackwardEquationT1PS(c.a, c.b);
     EXPECT_EQ(s.m_solvedTValid, 1);
     if (c.code != 0) {
       EXPECT_EQ(s.m_solvedT, backward);
@@ -348,13 +348,13 @@ TEST(Region1SolverTest, T1PSCases) {
       case SolverCase::kBackward: EXPECT_EQ(T, backward); break;
       case SolverCase::kRefined:
         EXPECT_NE(T, backward);
-        EXPECT_NEAR(region1::S(c.a, T), c.b, 1e-11 * c.b);
+        EXPECT_NEAR(region1::S1PT(c.a, T), c.b, 1e-11 * c.b);
         break;
       case SolverCase::kMinTemperature: EXPECT_EQ(T, kMinT); break;
       case SolverCase::kBelowMinimum:
         EXPECT_LT(T, kMinT);
         if (c.toleranceMode) {
-          EXPECT_NEAR(region1::S(c.a, T), c.b, 1e-9);
+          EXPECT_NEAR(region1::S1PT(c.a, T), c.b, 1e-9);
         } else {
           EXPECT_EQ(T, backward);
         }
@@ -362,16 +362,16 @@ TEST(Region1SolverTest, T1PSCases) {
       case SolverCase::kNone: break;
     }
   }
-  const int steps = NewtonStepsPS(p, entropy, region1::TpsBackward(p, entropy), 2e-12);
+  const int steps = NewtonStepsPS(p, entropy, region1::BackwardEquationT1PS(p, entropy), 2e-12);
   EXPECT_GE(steps, 2);
-  EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) { return region1::TPS(s, p, entropy); }),
+  EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) { return region1::T1PS(s, p, entropy); }),
             steps + 1);
   // A cold backward value is raised to 273.15 K before the iteration: its steps (and the
   // stop threshold) are those from 273.15 K.
   const int coldSteps = NewtonStepsPS(611.657, sCold, kMinT, 2e-12);
   EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) {
               s.m_checkRangeMode = 0;
-              return region1::TPS(s, 611.657, sCold);
+              return region1::T1PS(s, 611.657, sCold);
             }),
             coldSteps + 1);
 }
@@ -382,7 +382,7 @@ int RefineStepsHS(double h, double entropy, double p, double T, double tolerance
   const double epsS = std::fabs(entropy) > 10.0 ? std::fabs(tolerance * entropy) : tolerance * 10000.0;
   for (int i = 1; i < 1000; ++i) {
     StateProperties r;
-    region1::AllProperties(p, T, r);
+    region1::AllProperties1PT(p, T, r);
     const double rh = r.h - h, rs = r.s - entropy;
     const double a = r.dhdpT, b = r.dhdTp, c = r.dsdpT, d = r.dsdTp;
     const double det = a * d - b * c;
@@ -395,12 +395,12 @@ int RefineStepsHS(double h, double entropy, double p, double T, double tolerance
 
 TEST(Region1SolverTest, P1HSAndRefineCases) {
   const double p0 = 30e6, T0 = 450;
-  const double h = region1::H(p0, T0), entropy = region1::S(p0, T0);
-  const double pBack = region1::PhsBackward(h, entropy);
-  const double TBack = region1::TphBackward(pBack, h);
+  const double h = region1::H1PT(p0, T0), entropy = region1::S1PT(p0, T0);
+  const double pBack = region1::BackwardEquationP1HS(h, entropy);
+  const double TBack = region1::BackwardEquationT1PH(pBack, h);
   // A state at 100 MPa whose backward pressure lies above 100 MPa.
-  const double hTop = region1::H(100e6, 273.15), sTop = region1::S(100e6, 273.15);
-  ASSERT_GT(region1::PhsBackward(hTop, sTop), 100e6);
+  const double hTop = region1::H1PT(100e6, 273.15), sTop = region1::S1PT(100e6, 273.15);
+  ASSERT_GT(region1::BackwardEquationP1HS(hTop, sTop), 100e6);
   struct Case {
     const char* what;
     int toleranceMode, checkRange, maxIteration;
@@ -412,7 +412,7 @@ TEST(Region1SolverTest, P1HSAndRefineCases) {
       {"off: backward p, T from T1(p,h)", 0, 1, 100, h, entropy, 0, pBack, TBack, true},
       {"off, limit 1: no iteration", 0, 1, 1, h, entropy, 0, pBack, TBack, true},
       {"off: backward above 100 MPa unchanged", 0, 1, 100, hTop, sTop, 0,
-       region1::PhsBackward(hTop, sTop), NAN, true},
+       region1::BackwardEquationP1HS(hTop, sTop), NAN, true},
       {"on: refined", 1, 1, 100, h, entropy, 0, p0, T0, false},
       {"on, check off: the same", 1, 0, 100, h, entropy, 0, p0, T0, false},
       {"on: start clamped to 100 MPa, refined", 1, 1, 100, hTop, sTop, 0, 100e6, 273.15, false},
@@ -425,17 +425,17 @@ TEST(Region1SolverTest, P1HSAndRefineCases) {
       CalcSettings s = Settings(c.toleranceMode, c.checkRange, c.maxIteration);
       double p = NAN, T = NAN;
       const std::int32_t code = CodeOf([&] {
-        if (op == 0) p = region1::PHS(s, c.h, c.s);
+        if (op == 0) p = region1::P1HS(s, c.h, c.s);
         if (op == 1) {
-          EXPECT_EQ(region1::PTHS(s, c.h, c.s, p, T), 1.0);
+          EXPECT_EQ(region1::PT1HS(s, c.h, c.s, p, T), 1.0);
         }
-        if (op == 2) T = region1::THS(s, c.h, c.s);
+        if (op == 2) T = region1::T1HS(s, c.h, c.s);
       });
       EXPECT_EQ(code, c.code) << "op " << op;
       if (code != 0) {
         // The backward values written before the iteration stay.
-        EXPECT_EQ(s.m_solvedP, region1::PhsBackward(c.h, c.s));
-        EXPECT_EQ(s.m_solvedT, region1::TphBackward(s.m_solvedP, c.h));
+        EXPECT_EQ(s.m_solvedP, region1::BackwardEquationP1HS(c.h, c.s));
+        EXPECT_EQ(s.m_solvedT, region1::BackwardEquationT1PH(s.m_solvedP, c.h));
         continue;
       }
       // P1HS with tolerance mode off solves no temperature.
@@ -469,13 +469,13 @@ TEST(Region1SolverTest, P1HSAndRefineCases) {
   // The limit rule, from the clamped start of P1HS.
   const int steps = RefineStepsHS(h, entropy, pBack, TBack, 2e-12);
   EXPECT_GE(steps, 2);
-  EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) { return region1::PHS(s, h, entropy); }),
+  EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) { return region1::P1HS(s, h, entropy); }),
             steps + 1);
 }
 
 TEST(Region1SolverTest, RefineHSCases) {
   const double p0 = 5e6, T0 = 350;
-  const double h = region1::H(p0, T0), entropy = region1::S(p0, T0);
+  const double h = region1::H1PT(p0, T0), entropy = region1::S1PT(p0, T0);
   struct Case {
     const char* what;
     int maxIteration;
@@ -494,7 +494,7 @@ TEST(Region1SolverTest, RefineHSCases) {
     for (int mode : {0, 1}) {  // the settings modes do not change the refinement
       CalcSettings s = Settings(mode, mode, c.maxIteration);
       double p = c.pStart, T = c.TStart;
-      EXPECT_EQ(CodeOf([&] { EXPECT_EQ(region1::RefineHS(s, h, entropy, p, T), 1.0); }), c.code);
+      EXPECT_EQ(CodeOf([&] { EXPECT_EQ(region1::RefineRegion1HS(s, h, entropy, p, T), 1.0); }), c.code);
       if (c.code != 0) {
         EXPECT_EQ(s.m_solvedPValid, 0);
         EXPECT_EQ(s.m_solvedTValid, 0);
@@ -509,7 +509,7 @@ TEST(Region1SolverTest, RefineHSCases) {
   const int steps = RefineStepsHS(h, entropy, 5.2e6, 350.02, 2e-12);
   EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) {
               double p = 5.2e6, T = 350.02;
-              region1::RefineHS(s, h, entropy, p, T);
+              region1::RefineRegion1HS(s, h, entropy, p, T);
               return p;
             }),
             steps + 1);
@@ -517,7 +517,7 @@ TEST(Region1SolverTest, RefineHSCases) {
 
 TEST(Region1SolverTest, SolveRHCases) {
   const double p0 = 20e6, T0 = 500;
-  const double rho = region1::D(p0, T0), h = region1::H(p0, T0);
+  const double rho = region1::D1PT(p0, T0), h = region1::H1PT(p0, T0);
   struct Case {
     const char* what;
     int maxIteration;
@@ -534,7 +534,7 @@ TEST(Region1SolverTest, SolveRHCases) {
     SCOPED_TRACE(c.what);
     CalcSettings s = Settings(1, 1, c.maxIteration);
     double p = c.pStart, T = c.TStart;
-    EXPECT_EQ(CodeOf([&] { EXPECT_EQ(region1::SolveRH(s, rho, h, p, T), 1.0); }), c.code);
+    EXPECT_EQ(CodeOf([&] { EXPECT_EQ(region1::SolveRegion1RH(s, rho, h, p, T), 1.0); }), c.code);
     if (c.code != 0) continue;
     EXPECT_NEAR(p, p0, 1e-7 * p0);
     EXPECT_NEAR(T, T0, 1e-12 * T0);
@@ -543,18 +543,18 @@ TEST(Region1SolverTest, SolveRHCases) {
     EXPECT_EQ(s.m_solvedPValid, 1);
     EXPECT_EQ(s.m_solvedTValid, 1);
   }
-  // The Part's threshold |tolerance h| for |h| > 1 J/kg: at 2117.56 Pa, 273.15 K
+  // The stop threshold |tolerance h| for |h| > 1 J/kg: at 2117.56 Pa, 273.15 K
   // (h = -40 J/kg) it is 8e-11 J/kg, about the rounding of h itself, so whether the default
   // tolerance converges there depends on rounding noise (it may give ErrorNoRoot); a looser
   // tolerance converges.
   {
     const double pc = 2117.56, Tc = 273.15;
-    const double rc = region1::D(pc, Tc), hc = region1::H(pc, Tc);
+    const double rc = region1::D1PT(pc, Tc), hc = region1::H1PT(pc, Tc);
     ASSERT_LT(std::fabs(hc), 100.0);
     CalcSettings s = Settings();
     s.m_tolerance = 1e-9;
     double p = pc * 1.1 + 1e6, T = Tc + 5;
-    EXPECT_EQ(CodeOf([&] { region1::SolveRH(s, rc, hc, p, T); }), 0);
+    EXPECT_EQ(CodeOf([&] { region1::SolveRegion1RH(s, rc, hc, p, T); }), 0);
     EXPECT_NEAR(T, Tc, 1e-9 * Tc);
   }
 }
@@ -567,14 +567,14 @@ TEST(Region1Test, AllPropertiesDerivedRelationsAndDerivatives) {
       if (p < SaturationPressure(T)) continue;
       SCOPED_TRACE(std::to_string(p) + " Pa, " + std::to_string(T) + " K");
       StateProperties r;
-      ASSERT_EQ(region1::AllProperties(p, T, r), 1.0);
+      ASSERT_EQ(region1::AllProperties1PT(p, T, r), 1.0);
       // The basic-equation outputs equal the single-property operations.
-      EXPECT_NEAR(r.v, region1::V(p, T), 1e-13 * r.v);
-      EXPECT_NEAR(r.h, region1::H(p, T), 1e-13 * std::fabs(r.h) + 1e-9);
-      EXPECT_NEAR(r.s, region1::S(p, T), 1e-13 * std::fabs(r.s) + 1e-12);
-      EXPECT_NEAR(r.cv, region1::Cv(p, T), 1e-13 * r.cv);
-      EXPECT_NEAR(r.w, region1::W(p, T), 1e-13 * r.w);
-      EXPECT_NEAR(r.dhdTp, region1::Cp(p, T), 1e-13 * r.dhdTp);
+      EXPECT_NEAR(r.v, region1::V1PT(p, T), 1e-13 * r.v);
+      EXPECT_NEAR(r.h, region1::H1PT(p, T), 1e-13 * std::fabs(r.h) + 1e-9);
+      EXPECT_NEAR(r.s, region1::S1PT(p, T), 1e-13 * std::fabs(r.s) + 1e-12);
+      EXPECT_NEAR(r.cv, region1::Cv1PT(p, T), 1e-13 * r.cv);
+      EXPECT_NEAR(r.w, region1::W1PT(p, T), 1e-13 * r.w);
+      EXPECT_NEAR(r.dhdTp, region1::Cp1PT(p, T), 1e-13 * r.dhdTp);
       // The six derived outputs, by their fixed relations.
       EXPECT_EQ(r.u, r.h - p * r.v);
       EXPECT_EQ(r.dsdpT, -r.dvdTp);
@@ -582,27 +582,27 @@ TEST(Region1Test, AllPropertiesDerivedRelationsAndDerivatives) {
       EXPECT_EQ(r.dudpT, r.dhdpT - (p * r.dvdpT + r.v));
       EXPECT_EQ(r.dudTp, r.dhdTp - p * r.dvdTp);
       EXPECT_EQ(r.dsdTp, r.dhdTp / T);
-      EXPECT_NEAR(r.u, region1::U(p, T), 1e-12 * std::fabs(r.u) + 1e-8);
+      EXPECT_NEAR(r.u, region1::U1PT(p, T), 1e-12 * std::fabs(r.u) + 1e-8);
       // Every derivative against a central difference of the properties.
       const double dp = 1e-4 * p, dT = 1e-3;
       auto dP = [&](double (*f)(double, double)) { return (f(p + dp, T) - f(p - dp, T)) / (2 * dp); };
       auto dTf = [&](double (*f)(double, double)) { return (f(p, T + dT) - f(p, T - dT)) / (2 * dT); };
-      EXPECT_NEAR(r.dvdpT, dP(region1::V), 1e-6 * std::fabs(r.dvdpT));
-      EXPECT_NEAR(r.dudpT, dP(region1::U), 1e-6 * std::fabs(r.dudpT));
-      EXPECT_NEAR(r.dsdpT, dP(region1::S), 1e-6 * std::fabs(r.dsdpT));
-      EXPECT_NEAR(r.dhdpT, dP(region1::H), 1e-6 * std::fabs(r.dhdpT));
-      EXPECT_NEAR(r.dvdTp, dTf(region1::V), 1e-6 * std::fabs(r.dvdTp) + 1e-12);
-      EXPECT_NEAR(r.dudTp, dTf(region1::U), 1e-6 * std::fabs(r.dudTp));
-      EXPECT_NEAR(r.dsdTp, dTf(region1::S), 1e-6 * std::fabs(r.dsdTp));
-      EXPECT_NEAR(r.dhdTp, dTf(region1::H), 1e-6 * std::fabs(r.dhdTp));
+      EXPECT_NEAR(r.dvdpT, dP(region1::V1PT), 1e-6 * std::fabs(r.dvdpT));
+      EXPECT_NEAR(r.dudpT, dP(region1::U1PT), 1e-6 * std::fabs(r.dudpT));
+      EXPECT_NEAR(r.dsdpT, dP(region1::S1PT), 1e-6 * std::fabs(r.dsdpT));
+      EXPECT_NEAR(r.dhdpT, dP(region1::H1PT), 1e-6 * std::fabs(r.dhdpT));
+      EXPECT_NEAR(r.dvdTp, dTf(region1::V1PT), 1e-6 * std::fabs(r.dvdTp) + 1e-12);
+      EXPECT_NEAR(r.dudTp, dTf(region1::U1PT), 1e-6 * std::fabs(r.dudTp));
+      EXPECT_NEAR(r.dsdTp, dTf(region1::S1PT), 1e-6 * std::fabs(r.dsdTp));
+      EXPECT_NEAR(r.dhdTp, dTf(region1::H1PT), 1e-6 * std::fabs(r.dhdTp));
       // Joule-Thomson and the density derivatives from the same outputs.
       const double jt = (T * r.dvdTp - r.v) / r.dhdTp;
-      EXPECT_NEAR(region1::JouleThomson(p, T), jt, 1e-12 * std::fabs(jt) + 1e-22);
+      EXPECT_NEAR(region1::JouleThompson1PT(p, T), jt, 1e-12 * std::fabs(jt) + 1e-22);
       const double drdph = -(r.dvdpT - r.dvdTp * r.dhdpT / r.dhdTp) / (r.v * r.v);
       const double drdhp = -r.dvdTp / (r.v * r.v * r.dhdTp);
-      EXPECT_NEAR(region1::DDDPh(p, T), drdph, 1e-12 * std::fabs(drdph));
-      EXPECT_NEAR(region1::DDDHp(p, T), drdhp, 1e-12 * std::fabs(drdhp) + 1e-20);
-      EXPECT_NEAR(region1::D(p, T), 1 / r.v, 1e-13 / r.v);
+      EXPECT_NEAR(region1::DDDPh1PT(p, T), drdph, 1e-12 * std::fabs(drdph));
+      EXPECT_NEAR(region1::DDDHp1PT(p, T), drdhp, 1e-12 * std::fabs(drdhp) + 1e-20);
+      EXPECT_NEAR(region1::D1PT(p, T), 1 / r.v, 1e-13 / r.v);
     }
   }
 }
@@ -611,33 +611,33 @@ TEST(Region1Test, AllPropertiesDerivedRelationsAndDerivatives) {
 // differences along the refined T1(p,h).
 TEST(Region1Test, DerivativesAtConstantEnthalpy) {
   for (double T : {300.0, 450.0, 600.0}) {
-    const double p = 50e6, h = region1::H(p, T), dp = 1e3, dh = 10;
+    const double p = 50e6, h = region1::H1PT(p, T), dp = 1e3, dh = 10;
     CalcSettings s = Settings(1, 0);
     s.m_tolerance = 1e-15;
-    auto rhoPH = [&](double pp, double hh) { return region1::D(pp, region1::TPH(s, pp, hh)); };
+    auto rhoPH = [&](double pp, double hh) { return region1::D1PT(pp, region1::T1PH(s, pp, hh)); };
     const double drdp = (rhoPH(p + dp, h) - rhoPH(p - dp, h)) / (2 * dp);
     const double drdh = (rhoPH(p, h + dh) - rhoPH(p, h - dh)) / (2 * dh);
-    const double dTdp = (region1::TPH(s, p + dp, h) - region1::TPH(s, p - dp, h)) / (2 * dp);
-    EXPECT_NEAR(region1::DDDPh(p, T), drdp, 1e-5 * std::fabs(drdp)) << T;
-    EXPECT_NEAR(region1::DDDHp(p, T), drdh, 1e-5 * std::fabs(drdh)) << T;
-    EXPECT_NEAR(region1::JouleThomson(p, T), dTdp, 1e-5 * std::fabs(dTdp)) << T;
+    const double dTdp = (region1::T1PH(s, p + dp, h) - region1::T1PH(s, p - dp, h)) / (2 * dp);
+    EXPECT_NEAR(region1::DDDPh1PT(p, T), drdp, 1e-5 * std::fabs(drdp)) << T;
+    EXPECT_NEAR(region1::DDDHp1PT(p, T), drdh, 1e-5 * std::fabs(drdh)) << T;
+    EXPECT_NEAR(region1::JouleThompson1PT(p, T), dTdp, 1e-5 * std::fabs(dTdp)) << T;
   }
 }
 
 // Two contexts: a failure in one leaves the other's solved state untouched.
 TEST(Region1SolverTest, ContextsAreIndependent) {
   CalcSettings a = Settings(1, 1, 1), b = Settings(1, 1, 100);
-  const double h = region1::H(10e6, 400);
-  EXPECT_EQ(region1::TPH(b, 10e6, h) > 0, true);
+  const double h = region1::H1PT(10e6, 400);
+  EXPECT_EQ(region1::T1PH(b, 10e6, h) > 0, true);
   const double solved = b.m_solvedT;
-  EXPECT_EQ(CodeOf([&] { region1::TPH(a, 5e6, region1::H(5e6, 350)); }), ErrorNoRoot);
+  EXPECT_EQ(CodeOf([&] { region1::T1PH(a, 5e6, region1::H1PT(5e6, 350)); }), ErrorNoRoot);
   EXPECT_EQ(b.m_solvedT, solved);
   EXPECT_NEAR(b.m_solvedT, 400, 1e-9);
 }
 
 TEST(Region1Test, NonFiniteAtZeroTemperature) {
-  EXPECT_FALSE(std::isfinite(region1::H(1e6, 0.0)));
-  EXPECT_FALSE(std::isfinite(region1::V(1e6, 0.0)));
+  EXPECT_FALSE(std::isfinite(region1::H1PT(1e6, 0.0)));
+  EXPECT_FALSE(std::isfinite(region1::V1PT(1e6, 0.0)));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The saturation line and the auxiliary densities (Part 2.105).
+// The saturation line and the auxiliary densities.
 #include "steam/saturation.h"
 
 #include <gtest/gtest.h>

@@ -84,7 +84,7 @@ TEST(TransportConductivity, WithEnhancementReproducesTheIndustrialCheckTables) {
     if (equation == "thcond_industrial_pT") {
       const double p = row.Number("in1_value");
       if (T <= 623.15)
-        region1::AllProperties(p, T, properties);
+        region1::AllProperties1PT(p, T, properties);
       else
         region2::AllProperties2PT(p, T, properties);
     } else if (equation == "thcond_industrial_rhoT") {
