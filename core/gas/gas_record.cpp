@@ -97,6 +97,7 @@ void CGasRecord::Release() {
     CGasRecord* r = doomed;
     doomed = r->m_nextDoomed;
     for (const Component& c : r->m_components) {
+      --c.gas->m_parentCount;
       if (--c.gas->m_refCount == 0) {
         c.gas->m_nextDoomed = doomed;
         doomed = c.gas;
@@ -136,7 +137,8 @@ bool CGasRecord::AddAmount(CGasRecord* component, double moles, double mass) {
   if (m_fixedComposition) Fail(ErrorOutOfRange);
   if (!(moles >= 0) || !std::isfinite(moles) || !std::isfinite(mass)) Fail(ErrorOutOfRange);
   if (moles == 0) return false;
-  if (component->Contains(this)) Fail(ErrorBadParameters);
+  // Only this record itself, or a mixture that holds it, can contain it.
+  if (component == this || (IsComponent() && component->Contains(this))) Fail(ErrorBadParameters);
   const double totalMoles = m_totalMoles + moles;
   const double totalMass = m_totalMass + mass;
   if (!std::isfinite(totalMoles) || !std::isfinite(totalMass)) Fail(ErrorOutOfRange);
@@ -152,6 +154,7 @@ bool CGasRecord::AddAmount(CGasRecord* component, double moles, double mass) {
     m_componentIndex.emplace(component, m_components.size());
     m_components.push_back({component, {moles, mass}});
     component->AddRef();
+    ++component->m_parentCount;
   }
 
   const double wOld = m_totalMoles / totalMoles;
@@ -176,57 +179,80 @@ bool CGasRecord::AddAmount(CGasRecord* component, double moles, double mass) {
 
 void CGasRecord::FinishBlend() {
   if (!m_database) Fail(ErrorGasNotFound);
+  const CGasRecord* builtins[kBuiltinGasCount];
+  for (int i = 0; i < kBuiltinGasCount; ++i) builtins[i] = &m_database->GasById(i);
+  double x[kBuiltinGasCount];
+  Fractions(builtins, kBuiltinGasCount, false, x);
   double mixing = 0;
-  for (int i = 0; i < kBuiltinGasCount; ++i) {
-    const double x = MoleFraction(&m_database->GasById(i));
-    if (x != 0) mixing -= x * std::log(x);
-  }
+  for (int i = 0; i < kBuiltinGasCount; ++i)
+    if (x[i] != 0) mixing -= x[i] * std::log(x[i]);
   m_mixingEntropy = mixing;
   FitStartParabola();
 }
 
-double CGasRecord::MassFraction(const CGasRecord* gas) const { return Fraction(gas, true); }
-double CGasRecord::MoleFraction(const CGasRecord* gas) const { return Fraction(gas, false); }
+double CGasRecord::MassFraction(const CGasRecord* gas) const {
+  double f;
+  Fractions(&gas, 1, true, &f);
+  return f;
+}
 
-double CGasRecord::Fraction(const CGasRecord* gas, bool byMass) const {
-  // f(r) = 1 for r = gas, else (sum over the components c of f(c) * amount of c) / total of r.
-  // A gas without components gives 0 / total: 0, or not a number for a gas without amounts.
-  if (this == gas) return 1;
+double CGasRecord::MoleFraction(const CGasRecord* gas) const {
+  double f;
+  Fractions(&gas, 1, false, &f);
+  return f;
+}
+
+void CGasRecord::Fractions(const CGasRecord* const* gases, int count, bool byMass, double* out) const {
+  // f(r, g) = 1 for r = g, else (sum over the components c of f(c, g) * amount of c) / total
+  // of r. A gas without components gives 0 / total: 0, or not a number for a gas without
+  // amounts.
+  const auto n = static_cast<std::size_t>(count);
   auto total = [byMass](const CGasRecord* r) { return byMass ? r->m_totalMass : r->m_totalMoles; };
   auto amount = [byMass](const Component& c) { return byMass ? c.amount.mass : c.amount.moles; };
-  auto leaf = [&](const CGasRecord* r) { return r == gas ? 1.0 : 0.0 / total(r); };
+  auto leafValue = [&](const CGasRecord* r, std::size_t i) { return r == gases[i] ? 1.0 : 0.0 / total(r); };
 
   bool flat = true;
-  for (const Component& c : m_components) flat = flat && (c.gas == gas || c.gas->m_components.empty());
+  for (const Component& c : m_components) flat = flat && c.gas->m_components.empty();
   if (flat) {
-    double sum = 0;
-    for (const Component& c : m_components) sum += leaf(c.gas) * amount(c);
-    return sum / total(this);
+    for (std::size_t i = 0; i < n; ++i) {
+      double sum = 0;
+      for (const Component& c : m_components) sum += leafValue(c.gas, i) * amount(c);
+      out[i] = gases[i] == this ? 1.0 : sum / total(this);
+    }
+    return;
   }
 
-  // Post-order walk over the sub-mixtures, each evaluated once.
-  std::unordered_map<const CGasRecord*, double> value;
+  // Post-order walk over the sub-mixtures, each evaluated once; the values of one record
+  // for all the gases lie together in `values`, from the offset that `slot` gives.
+  std::unordered_map<const CGasRecord*, std::size_t> slot;
+  std::vector<double> values;
   struct Frame {
     const CGasRecord* r;
     std::size_t next;
   };
   std::vector<Frame> stack{{this, 0}};
-  auto known = [&](const CGasRecord* r) { return r == gas || r->m_components.empty() || value.count(r); };
-  auto valueOf = [&](const CGasRecord* r) { return (r == gas || r->m_components.empty()) ? leaf(r) : value.at(r); };
   while (!stack.empty()) {
     const CGasRecord* r = stack.back().r;
     std::size_t& next = stack.back().next;
     if (next < r->m_components.size()) {
       const CGasRecord* c = r->m_components[next++].gas;
-      if (!known(c)) stack.push_back({c, 0});
+      if (!c->m_components.empty() && !slot.count(c)) stack.push_back({c, 0});
       continue;
     }
-    double sum = 0;
-    for (const Component& c : r->m_components) sum += valueOf(c.gas) * amount(c);
-    value[r] = sum / total(r);
+    const std::size_t at = values.size();
+    values.resize(at + n, 0.0);
+    for (const Component& c : r->m_components) {
+      const bool leaf = c.gas->m_components.empty();
+      const std::size_t from = leaf ? 0 : slot.at(c.gas);
+      for (std::size_t i = 0; i < n; ++i)
+        values[at + i] += (leaf ? leafValue(c.gas, i) : values[from + i]) * amount(c);
+    }
+    for (std::size_t i = 0; i < n; ++i) values[at + i] = gases[i] == r ? 1.0 : values[at + i] / total(r);
+    slot.emplace(r, at);
     stack.pop_back();
   }
-  return value.at(this);
+  const std::size_t at = slot.at(this);
+  for (std::size_t i = 0; i < n; ++i) out[i] = values[at + i];
 }
 
 double CGasRecord::EnthalpyIntegral(double x) const {

@@ -88,6 +88,10 @@ class CGasRecord {
   // the mixture also when sub-mixtures are shared.
   double MassFraction(const CGasRecord* gas) const;
   double MoleFraction(const CGasRecord* gas) const;
+  // The fractions of `count` gases at once, in one walk: out[i] for gases[i].
+  void Fractions(const CGasRecord* const* gases, int count, bool byMass, double* out) const;
+  // Whether some mixture holds this record as a component.
+  bool IsComponent() const { return m_parentCount > 0; }
 
   // Isobaric heat capacity [J/(kg K)], enthalpy [J/kg], standard entropy at 100000 Pa
   // [J/(kg K)].
@@ -154,7 +158,6 @@ class CGasRecord {
   double EnthalpyIntegral(double x) const;
   double EntropyIntegral(double x) const;
   void FitStartParabola();
-  double Fraction(const CGasRecord* gas, bool byMass) const;
   double SnapToRange(double T) const;
 
   std::string m_name;
@@ -184,6 +187,8 @@ class CGasRecord {
   double m_totalMoles = 0;
   double m_totalMass = 0;
   bool m_fixedComposition = false;
+  // Number of mixtures that hold this record as a component.
+  std::int32_t m_parentCount = 0;
   // Link of the records being destroyed by one Release.
   CGasRecord* m_nextDoomed = nullptr;
 };

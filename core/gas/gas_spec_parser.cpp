@@ -1,5 +1,6 @@
 #include "gas_spec_parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,7 @@ bool ContainsRemembered(const CGasRecord* root, const CGasRecord* gas,
   };
   auto direct = [gas](const CGasRecord* r) { return r == gas || r->FindComponent(gas) != nullptr; };
   if (direct(root)) return true;
+  if (!gas->IsComponent()) return false;  // nothing holds it
   if (root->Components().empty()) return false;
   if (const auto it = known.find(root); it != known.end()) return it->second;
   std::vector<Frame> stack{{root, 0}};
@@ -72,6 +74,16 @@ bool ContainsRemembered(const CGasRecord* root, const CGasRecord* gas,
     stack.pop_back();
   }
   return false;
+}
+
+// The deepest nesting of braces in a text.
+int BraceDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  for (char c : text) {
+    if (c == '{') deepest = std::max(deepest, ++depth);
+    else if (c == '}') --depth;
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -253,6 +265,9 @@ CGasRecord* CGasDatabase::ParseGasText(std::string_view text, int depth) {
   if (CGasRecord* cached = m_cache.Find(text)) return cached;
   if (CGasRecord* named = FindGasByName(text)) return named;
 
+  // The nesting of the whole text is bounded before anything is built, so that whether a
+  // text is accepted never depends on what the cache holds.
+  if (depth == 0 && BraceDepth(text) > kMaxGasSpecNesting) Fail(ErrorSyntax);
   bool unbalanced = false;
   GasSpecToken token = NextGasSpecToken(text, 0, unbalanced);
   if (token.next == kNoGasToken) Fail(ErrorSyntax);
