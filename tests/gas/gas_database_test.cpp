@@ -322,17 +322,22 @@ TEST_F(GasDatabaseTest, SharedSubMixturesStayLinear) {
 }
 
 TEST_F(GasDatabaseTest, LongChainsOfMixtures) {
-  // Walks and destruction need no recursion.
-  std::int32_t top = db->NewGas(nullptr);
-  db->AddGasByVolume(top, 0, 1);
-  for (int i = 0; i < 3000; ++i) {
-    const std::int32_t next = db->NewGas(nullptr);
-    db->AddGasByVolume(next, top, 1);
+  // Walks and destruction need no recursion, however deep mixtures hold each other.
+  const std::int32_t holders = Gas(0).RefCount();  // the identifier map and both air mixtures
+  CGasRecord* top = new CGasRecord(&settings, nullptr, db.get());
+  top->AddAmount(&Gas(0), 1, Gas(0).MolarMass());
+  for (int i = 0; i < 200000; ++i) {
+    CGasRecord* next = new CGasRecord(&settings, nullptr, db.get());
+    next->AddAmount(top, 1, top->MolarMass());
+    top->Release();  // now held by `next` only
     top = next;
   }
-  EXPECT_DOUBLE_EQ(Gas(top).MoleFraction(&Gas(0)), 1.0);
-  EXPECT_TRUE(Gas(top).Contains(&Gas(0)));
-  EXPECT_EQ(db->DeleteUserGases(), 18);
+  EXPECT_DOUBLE_EQ(top->MoleFraction(&Gas(0)), 1.0);
+  EXPECT_TRUE(top->Contains(&Gas(0)));
+  EXPECT_FALSE(top->Contains(&Gas(1)));
+  EXPECT_EQ(Gas(0).RefCount(), holders + 1);
+  top->Release();
+  EXPECT_EQ(Gas(0).RefCount(), holders);
 }
 
 }  // namespace
