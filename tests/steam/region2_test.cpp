@@ -167,13 +167,14 @@ TEST(Region2Basic, DerivativesMatchDifferencesAndIdentities) {
     EXPECT_NEAR(out.dhdTp, (H2PT(p, T + dT) - H2PT(p, T - dT)) / (2 * dT), 1e-6 * out.dhdTp);
     EXPECT_NEAR(out.cv, out.dhdTp + T * out.dvdTp * out.dvdTp / out.dvdpT, 1e-10 * out.cv);
 
-    // Along the isenthalp through the state, and along the isobar.
-    const double h = H2PT(p, T);
+    // Along the isenthalp through the state (wider steps: the solved T carry the noise of
+    // the stop tolerance), and along the isobar.
+    const double h = H2PT(p, T), dpH = p * 1e-3;
     const auto TAt = [&](double pp, double hh) { return T2PH(s, pp, hh); };
-    const double Tplus = TAt(p + dp, h), Tminus = TAt(p - dp, h);
-    const double mu = (Tplus - Tminus) / (2 * dp);
-    EXPECT_NEAR(JouleThompson2PT(p, T), mu, 1e-6 * std::fabs(mu) + 1e-15);
-    const double drhodp = (D2PT(p + dp, Tplus) - D2PT(p - dp, Tminus)) / (2 * dp);
+    const double Tplus = TAt(p + dpH, h), Tminus = TAt(p - dpH, h);
+    const double mu = (Tplus - Tminus) / (2 * dpH);
+    EXPECT_NEAR(JouleThompson2PT(p, T), mu, 1e-6 * std::fabs(mu));
+    const double drhodp = (D2PT(p + dpH, Tplus) - D2PT(p - dpH, Tminus)) / (2 * dpH);
     EXPECT_NEAR(DDDPh2PT(p, T), drhodp, 1e-6 * std::fabs(drhodp));
     const double dh = h * 1e-6;
     const double drhodh = (D2PT(p, TAt(p, h + dh)) - D2PT(p, TAt(p, h - dh))) / (2 * dh);
@@ -486,6 +487,15 @@ TEST(Region2Solvers, RefineEnthalpyEntropy) {
   }
 }
 
+// The first Newton step of the (rho,h) solve from (p0, T0), as the solver takes it.
+StatePoint FirstDensityEnthalpyStep(double rho, double h, double p0, double T0) {
+  StateProperties a;
+  AllProperties2PT(p0, T0, a);
+  const double rv = a.v - 1.0 / rho, rh = a.h - h;
+  const double det = a.dvdpT * a.dhdTp - a.dvdTp * a.dhdpT;
+  return {p0 + (a.dvdTp * rh - a.dhdTp * rv) / det, T0 + (a.dhdpT * rv - a.dvdpT * rh) / det};
+}
+
 TEST(Region2Solvers, DensityEnthalpy) {
   struct Case {
     const char* name;
@@ -497,9 +507,12 @@ TEST(Region2Solvers, DensityEnthalpy) {
   const Case cases[] = {
       {"from a near start", 100, 1e6, 600, 0.9e6, 580, 0},
       {"dense vapour", 100, 60e6, 900, 50e6, 880, 0},
+      {"from far off: negative p and T on the way are reset", 100, 1e3, 400, 1e4, 600, 0},
       {"iteration limit 1", 1, 1e6, 600, 0.9e6, 580, ErrorNoRoot},
       {"iteration limit 2", 2, 1e6, 600, 0.9e6, 580, ErrorNoRoot},
   };
+  // From far off the first step already overshoots to a negative pressure.
+  ASSERT_LT(FirstDensityEnthalpyStep(D2PT(1e3, 400), H2PT(1e3, 400), 1e4, 600).p, 0.0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(1, 1, c.maxIteration);
