@@ -254,7 +254,8 @@ std::int32_t CGasDatabase::NewGas(const char* name) {
 }
 
 std::int32_t CGasDatabase::NewNamedGas(const char* name) {
-  if (!name) Fail(ErrorBadParameters);
+  // A blank name would turn the blank specification of an empty cell into this gas.
+  if (!name || TrimGasSpec(name).empty()) Fail(ErrorBadParameters);
   if (FindGasByName(name)) Fail(ErrorGasNotFound);
   return NewGas(name);
 }

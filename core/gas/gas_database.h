@@ -52,7 +52,8 @@ class CGasDatabase {
   std::int32_t IdByName(const char* name) const;
   // A new empty gas, registered (under `name` when it is not null); its identifier.
   std::int32_t NewGas(const char* name);
-  // The same for a caller's name: code 1 for a null name, code 12 for a name already taken.
+  // The same for a caller's name: code 1 for a null or blank name, code 12 for a name already
+  // taken.
   std::int32_t NewNamedGas(const char* name);
   // Registers the gas of a specification under its text; code 12 when that name is taken.
   std::int32_t NewGasFromString(const char* specification);

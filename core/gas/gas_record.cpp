@@ -330,7 +330,8 @@ double CGasRecord::TemperatureFromEnthalpy(double h, double T0) const {
   };
   const double hMin = Enthalpy(m_minTemp), hMax = Enthalpy(m_maxTemp);
   double T;
-  if (hMin <= h && h <= hMax)
+  // A target within the band of an end's value is that end's: its root is sought inside.
+  if (hMin - band <= h && h <= hMax + band)
     T = SolveNewtonBracketed(*m_settings, T0, h, band, m_minTemp, m_maxTemp, fs);
   else
     T = SolveNewtonOnValue(*m_settings, h < hMin ? m_minTemp : m_maxTemp, h, band, fs);
@@ -349,7 +350,7 @@ double CGasRecord::TemperatureFromEntropy(double s, double T0) const {
   };
   const double sMin = StandardEntropy(m_minTemp), sMax = StandardEntropy(m_maxTemp);
   double T;
-  if (sMin <= s && s <= sMax)
+  if (sMin - band <= s && s <= sMax + band)
     T = SolveNewtonBracketed(*m_settings, T0, s, band, m_minTemp, m_maxTemp, fs);
   else
     T = SolveNewtonOnValue(*m_settings, s < sMin ? m_minTemp : m_maxTemp, s, band, fs);

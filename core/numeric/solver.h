@@ -103,9 +103,10 @@ double SolveNewtonOnValue(const CalcSettings& s, double x, double target, double
   }
 }
 
-// The same for an increasing f with f(lo) <= target <= f(hi): every evaluation narrows the
-// bracket, and a step that would leave it (or is not finite) is replaced by bisection, so
-// the root inside [lo, hi] is found from any start; a start outside is moved to the middle.
+// The same for an increasing f with f(lo) <= target <= f(hi) (or within `band` of them):
+// every evaluation narrows the bracket, and a step that would leave it (or is not finite)
+// is replaced by bisection, so the root inside [lo, hi] is found from any start; a start
+// outside is moved to the middle.
 template <class FS>
 double SolveNewtonBracketed(const CalcSettings& s, double x, double target, double band, double lo,
                             double hi, FS fs) {

@@ -46,6 +46,9 @@ TEST_F(GasDatabaseTest, NewGasesTakeIdentifiersFromTwentyUp) {
 TEST_F(GasDatabaseTest, NamesAreUnique) {
   EXPECT_EQ(ThrownCode([&] { db->NewNamedGas("n2"); }), qel::ErrorGasNotFound);
   EXPECT_EQ(ThrownCode([&] { db->NewNamedGas(nullptr); }), qel::ErrorBadParameters);
+  EXPECT_EQ(ThrownCode([&] { db->NewNamedGas(""); }), qel::ErrorBadParameters);
+  EXPECT_EQ(ThrownCode([&] { db->NewNamedGas(" \t "); }), qel::ErrorBadParameters);
+  EXPECT_EQ(ThrownCode([&] { db->ParseGasString(""); }), qel::ErrorSyntax);
   const std::int32_t id = db->NewNamedGas("Fuel");
   EXPECT_EQ(ThrownCode([&] { db->NewNamedGas("FUEL"); }), qel::ErrorGasNotFound);
   EXPECT_EQ(db->NewGasFromString("CH4:1;C2H6:1"), id + 1);

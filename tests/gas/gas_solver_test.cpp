@@ -25,6 +25,14 @@ TEST_P(GasSolverTest, RoundTripsAcrossTheRange) {
       const double fromS = gas.TemperatureFromEntropy(s, gas.StartTemperature(s));
       EXPECT_NEAR(fromH, T, 1e-9 * T);
       EXPECT_NEAR(fromS, T, 1e-9 * T);
+      // Through the entropy at other pressures, whose rounding may put the target a hair
+      // beyond the value at an end of the range.
+      for (double p : {1000.0, 101325.0, 4.9e6}) {
+        const double t = gas.TemperatureFromPressureEntropy(p, gas.Entropy(p, T));
+        EXPECT_NEAR(t, T, 1e-9 * T) << p;
+        EXPECT_GE(t, gas.MinTemp()) << p;
+        EXPECT_LE(t, gas.MaxTemp()) << p;
+      }
       // Inside the range always, whatever the start.
       for (double start : {gas.MinTemp(), gas.MaxTemp(), 2500.0, 50.0, -1.0, double(NAN)}) {
         const double t = gas.TemperatureFromEntropy(s, start);
