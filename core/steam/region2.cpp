@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "../numeric/fast_sqrt.h"
 #include "../numeric/solver.h"
 #include "vapour_gibbs.h"
 #include "water_constants.h"
@@ -325,7 +326,7 @@ double T2bPH(double p, double h) { return EvaluateTerms<kT2bPH, kSum>(p / 1e6 - 
 double T2cPH(double p, double h) { return EvaluateTerms<kT2cPH, kSum>(p / 1e6 + 25.0, h / 2e6 - 1.8).f; }
 
 double T2aPS(double p, double s) {
-  const double quarterPi = std::sqrt(std::sqrt(p / 1e6));
+  const double quarterPi = Sqrt(Sqrt(p / 1e6));
   return EvaluateTerms<kT2aPS, kSum>(quarterPi, s / 2000.0 - 2.0).f;
 }
 double T2bPS(double p, double s) { return EvaluateTerms<kT2bPS, kSum>(p / 1e6, 10.0 - s / 785.3).f; }
@@ -355,7 +356,7 @@ double PressureB2bc(double h) {
   return (kB2bc1 + kB2bc2 * eta + kB2bc3 * eta * eta) * 1e6;
 }
 
-double EnthalpyB2bc(double p) { return (kB2bc4 + std::sqrt((p / 1e6 - kB2bc5) / kB2bc3)) * 1000.0; }
+double EnthalpyB2bc(double p) { return (kB2bc4 + Sqrt((p / 1e6 - kB2bc5) / kB2bc3)) * 1000.0; }
 
 double EnthalpyB2ab(double s) {
   const double sigma = s / 1000.0;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "../numeric/fast_sqrt.h"
 #include "../numeric/power_sum.h"
 #include "state_properties.h"
 #include "water_constants.h"
@@ -103,7 +104,7 @@ struct GibbsEquation {
   static double SoundSpeed(const Gamma& g, double T) {
     const double tau = TStar / T;
     const double a = g.gp - tau * g.gpt;
-    return g.gp * std::sqrt(R * T / (a * a / (tau * tau * g.gtt) - g.gpp));
+    return g.gp * Sqrt(R * T / (a * a / (tau * tau * g.gtt) - g.gpp));
   }
   static double VolumeSlopeP(const Gamma& g, double T) { return R * T * g.gpp / (PStar * PStar); }
   static double VolumeSlopeT(const Gamma& g, double T) { return R * (g.gp - TStar / T * g.gpt) / PStar; }
