@@ -42,33 +42,33 @@ summary() {
   exit $failed
 }
 
-# 1. Dependencies and the deliverables.
+# 1. Dependencies; then the deliverables (tools/build-all.sh) and, beside them, the
+# sanitizer build (native, with line numbers in its reports).
 t=$(date +%s)
 if [ "${QEL_SKIP_DEPS:-0}" != 1 ] && ! tools/install-deps.sh; then
   record deps FAILED $(($(date +%s) - t))
   summary
 fi
-if QEL_SKIP_DEPS=1 tools/build-all.sh 2>&1 | tee "$logs/build.log"; then
-  record build passed $(($(date +%s) - t))
-else
-  record build FAILED $(($(date +%s) - t))
-  summary
-fi
-
-# 2. The sanitizer build (native, with line numbers in the reports).
 t=$(date +%s)
-if {
+(
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_SANITIZE=ON \
     -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g &&
     cmake --build build-asan --parallel "$jobs"
-} >"$logs/build-asan.log" 2>&1; then
+) >"$logs/build-asan.log" 2>&1 &
+asan_build=$!
+QEL_SKIP_DEPS=1 tools/build-all.sh 2>&1 | tee "$logs/build.log"
+build_status=${PIPESTATUS[0]}
+record build "$([ "$build_status" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - t))
+if wait $asan_build; then
   record asan-build passed $(($(date +%s) - t))
 else
+  echo "test-all: the sanitizer build FAILED; end of its log:"
   tail -n 40 "$logs/build-asan.log"
   record asan-build FAILED $(($(date +%s) - t))
 fi
+[ "$build_status" = 0 ] || summary
 
-# 3. The test runs, side by side.
+# 2. The test runs, side by side.
 ctest_jobs=$(((jobs + 1) / 2))
 declare -A pids
 run() { # run <step> <command...>: in the background, leaving "<status> <seconds>" in <step>.status
