@@ -40,7 +40,7 @@ void ExpectPublished(double computed, const qel::test::CheckRow& row, const std:
 }
 
 TEST_F(PtApi, PublishedValuesOfRegions125) {
-  const std::map<std::string, double (*)(double, double)> byQuantity = {
+  const std::map<std::string, double(QEL_CALL*)(double, double)> byQuantity = {
       {"v", qelVPT}, {"h", qelHPT}, {"u", qelUPT}, {"s", qelSPT}, {"cp", qelCPPT}, {"w", qelWPT}};
   int checked = 0;
   for (const auto& row : ReadIapwsTable("if97_checks.csv")) {
@@ -198,7 +198,7 @@ TEST_F(PtApi, AllPropertiesWritesTheFourteenOutputs) {
 // Every (p,T) and closed-form function, in both check-range modes, answers hostile input with
 // -1 and a code or with a finite value; the sanitizer run watches the memory on the way.
 TEST_F(PtApi, HostileArgumentsNeverCrash) {
-  const std::pair<const char*, double (*)(double, double)> functions[] = {
+  const std::pair<const char*, double(QEL_CALL*)(double, double)> functions[] = {
       {"V", qelVPT}, {"U", qelUPT}, {"S", qelSPT}, {"H", qelHPT}, {"CP", qelCPPT}, {"CV", qelCVPT},
       {"W", qelWPT}, {"JT", qelJOULETHOMPSONPT}, {"TC", qelTHERMCONDPT}, {"DV", qelDYNVISPT},
       {"PR", qelPRANDTLEPT}, {"KV", qelKINVISPT}, {"K", qelKPT}, {"DVRT", qelDYNVISRT},
