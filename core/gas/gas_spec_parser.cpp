@@ -1,6 +1,5 @@
 #include "gas_spec_parser.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -76,14 +75,15 @@ bool ContainsRemembered(const CGasRecord* root, const CGasRecord* gas,
   return false;
 }
 
-// The deepest nesting of braces in a text.
-int BraceDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
+// Whether the braces of a text pair up, each "}" closing an open "{", and nest no deeper
+// than the bound.
+bool BracesAcceptable(std::string_view text) {
+  int depth = 0;
   for (char c : text) {
-    if (c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == '}') --depth;
+    if (c == '{' && ++depth > kMaxGasSpecNesting) return false;
+    if (c == '}' && --depth < 0) return false;
   }
-  return deepest;
+  return depth == 0;
 }
 
 }  // namespace
@@ -265,9 +265,10 @@ CGasRecord* CGasDatabase::ParseGasText(std::string_view text, int depth) {
   if (CGasRecord* cached = m_cache.Find(text)) return cached;
   if (CGasRecord* named = FindGasByName(text)) return named;
 
-  // The nesting of the whole text is bounded before anything is built, so that whether a
-  // text is accepted never depends on what the cache holds.
-  if (depth == 0 && BraceDepth(text) > kMaxGasSpecNesting) Fail(ErrorSyntax);
+  // The braces of the whole text are checked before anything is built: a text with braces
+  // that do not pair up, in any component, is a syntax error whatever else it holds, and
+  // whether a deep text is accepted never depends on what the cache holds.
+  if (depth == 0 && !BracesAcceptable(text)) Fail(ErrorSyntax);
   bool unbalanced = false;
   GasSpecToken token = NextGasSpecToken(text, 0, unbalanced);
   if (token.next == kNoGasToken) Fail(ErrorSyntax);

@@ -98,6 +98,8 @@ const std::vector<SpecCase>& SpecCases() {
       {"N2}{:1", qel::ErrorSyntax, {}},
       {"{N2:1};O2:1}", qel::ErrorSyntax, {}},
       {"{{N2:1}:1", qel::ErrorSyntax, {}},
+      {"Xe:1;{N2:1", qel::ErrorSyntax, {}},  // the braces are a syntax error before any name
+      {"N2:1x;N2}", qel::ErrorSyntax, {}},
       // Unknown gases.
       {"Xe:1", qel::ErrorGasNotFound, {}},
       {"Xe", qel::ErrorGasNotFound, {}},
