@@ -209,6 +209,7 @@ class CommaLocale {
     m_old = std::setlocale(LC_ALL, nullptr);
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "German_Germany.1252", "Russian"})
       if (std::setlocale(LC_ALL, name)) return;
+#if !defined(_WIN32)
     const auto dir = std::filesystem::temp_directory_path() / "qel_gas_locale";
     std::filesystem::create_directories(dir);
     const std::string command =
@@ -217,6 +218,7 @@ class CommaLocale {
       setenv("LOCPATH", dir.c_str(), 1);
       std::setlocale(LC_ALL, "de_DE.UTF-8");
     }
+#endif
   }
   ~CommaLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
   bool Active() const { return std::localeconv()->decimal_point[0] == ','; }
