@@ -240,12 +240,15 @@ def module_definition(rows, stdcall):
 
 def export_list(rows):
     """Every name the built library exports, for the tests that bind the built DLL."""
-    out = ['// Every exported name of the built library: QEL_EXPORTED_NAME(name, ordinal, function),',
+    out = ['// Every exported name of the built library:',
+           '//   QEL_EXPORTED_NAME(name, ordinal, function, result kind, "argument kinds")',
            '// where function is the first name of the function that carries it (itself but for',
-           '// the multi-name functions). Generated from the master table of exports; do not edit.']
+           '// the multi-name functions) and the argument kinds are separated by \';\'.',
+           '// Generated from the master table of exports; do not edit.']
     for r in rows:
         if r.built:
-            out.append('QEL_EXPORTED_NAME(%s, %d, %s)' % (r.name, r.ordinal, ALIAS_OF.get(r.name, r.name)))
+            out.append('QEL_EXPORTED_NAME(%s, %d, %s, %s, "%s")' % (
+                r.name, r.ordinal, ALIAS_OF.get(r.name, r.name), r.result, ';'.join(k for k, _ in r.args)))
     out.append('')
     return '\n'.join(out)
 

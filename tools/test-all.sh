@@ -7,6 +7,7 @@
 #   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
+#   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
 # The test runs go side by side; each one's log is printed after it ends.
 #
 #   QEL_SKIP_DEPS=1   do not run tools/install-deps.sh
@@ -108,5 +109,28 @@ for step in "${steps[@]}"; do
   cat "$logs/$step.log"
   record "$step" "$([ "$status" = 0 ] && echo passed || echo FAILED)" "$took"
 done
+
+# 3. Both Windows widths give the same numbers: the results of every property function
+# over a fixed grid, bit for bit.
+widths() {
+  local w
+  for w in win64 win32; do
+    tools/wine-run.sh $w build-$w/bin/qel_export_values.exe "Z:$logs/values-$w.txt" || return 1
+  done
+  if cmp -s "$logs/values-win64.txt" "$logs/values-win32.txt"; then
+    echo "the same $(grep -vc '^#' "$logs/values-win64.txt") results from both widths"
+  else
+    echo "win64 (<) and win32 (>) differ in $(diff "$logs/values-win64.txt" "$logs/values-win32.txt" | grep -c '^<') results; the first:"
+    diff "$logs/values-win64.txt" "$logs/values-win32.txt" | head -n 40
+    return 1
+  fi
+}
+if [ -x build-win64/bin/qel_export_values.exe ] && [ -x build-win32/bin/qel_export_values.exe ]; then
+  begin=$(date +%s)
+  echo
+  echo "-------------------- widths --------------------"
+  widths 2>&1 | tee "$logs/widths.log"
+  record widths "$([ "${PIPESTATUS[0]}" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - begin))
+fi
 
 summary

@@ -12,13 +12,15 @@ namespace qel_windows {
 struct ExportedName {
   const char* name;
   int ordinal;
-  const char* function;  // first name of the function that carries this name
+  const char* function;   // first name of the function that carries this name
+  const char* result;     // kind of the result: double, int32, text, wtext, object
+  const char* arguments;  // kinds of the arguments, separated by ';'
 };
 
 // Every built row of the master table of exports.
 inline const std::vector<ExportedName>& ExportedNames() {
   static const std::vector<ExportedName> names = {
-#define QEL_EXPORTED_NAME(name, ordinal, function) {#name, ordinal, #function},
+#define QEL_EXPORTED_NAME(name, ordinal, function, result, arguments) {#name, ordinal, #function, #result, arguments},
 #include "export_list.inc"
 #undef QEL_EXPORTED_NAME
   };
