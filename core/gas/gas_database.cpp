@@ -123,7 +123,12 @@ CGasDatabase::CGasDatabase(CalcSettings* settings) : m_settings(settings), m_cac
       CGasRecord* gas =
           new CGasRecord(settings, kBuiltinGasTable[i].data, kBuiltinGasTable[i].name, this);
       gas->FixComposition();
-      Register(gas, i);
+      try {
+        Register(gas, i);
+      } catch (...) {
+        gas->Release();
+        throw;
+      }
     }
     BuildMixture("AirMix", kAirMixId, kAirMixNames, kAirMixFractions,
                  static_cast<int>(std::size(kAirMixNames)));
