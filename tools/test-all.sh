@@ -15,7 +15,7 @@
 set -uo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$repo"
+cd "$repo" || exit 1
 jobs=${QEL_JOBS:-$(nproc)}
 logs=$repo/build-test-logs
 rm -rf "$logs"

@@ -120,7 +120,9 @@ make_prefix() {
     rm -rf "$WINEPREFIX"
   fi
   started=$(date +%s)
-  if ! "$loader" wineboot --init >"$root/wineboot.log" 2>&1 || ! wineserver -w; then
+  # A dialog or a hang would stall every test of the run; a boot takes well under a minute.
+  if ! timeout 300 "$loader" wineboot --init >"$root/wineboot.log" 2>&1 || ! timeout 120 /usr/lib/wine/wineserver -w; then
+    wineserver -k 2>/dev/null || true
     cat "$root/wineboot.log" >&2
     echo "wine-run: making the $arch prefix $WINEPREFIX failed" >&2
     rm -rf "$WINEPREFIX"
