@@ -386,14 +386,18 @@ std::size_t FormatCompositionNumber(double x, char* out) {
 
 const char* CGasDatabase::CompositionText(const CGasRecord& record) {
   m_compositionText[0] = '\0';
+  const CGasRecord* builtins[kBuiltinGasCount];
+  for (int i = 0; i < kBuiltinGasCount; ++i) builtins[i] = &GasById(i);
+  double fractions[kBuiltinGasCount];
+  record.Fractions(builtins, kBuiltinGasCount, false, fractions);
   std::string text;
   for (int i = 0; i < kBuiltinGasCount; ++i) {
-    const CGasRecord& gas = GasById(i);
+    const CGasRecord& gas = *builtins[i];
     if (&gas == &record) {
       text = gas.Name();
       break;
     }
-    const double x = record.MoleFraction(&gas);
+    const double x = fractions[i];
     if (x != 0) {
       char number[40];
       text += gas.Name();
