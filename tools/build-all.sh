@@ -6,12 +6,14 @@
 # The three builds run side by side; each one's log is <build dir>/build-all.log.
 #
 #   QEL_SKIP_DEPS=1   do not run tools/install-deps.sh
-#   QEL_JOBS=N        parallel jobs per build (default: the number of processors)
+#   QEL_JOBS=N        parallel jobs of each build (default: half the processors, at least
+#                     2, as the builds share the machine and its memory)
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo"
-jobs=${QEL_JOBS:-$(nproc)}
+cpus=$(nproc)
+jobs=${QEL_JOBS:-$(((cpus + 1) / 2 > 2 ? (cpus + 1) / 2 : 2))}
 
 if [ "${QEL_SKIP_DEPS:-0}" != 1 ]; then
   tools/install-deps.sh

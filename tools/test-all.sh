@@ -11,12 +11,13 @@
 # The test runs go side by side; each one's log is printed after it ends.
 #
 #   QEL_SKIP_DEPS=1   do not run tools/install-deps.sh
-#   QEL_JOBS=N        parallel build jobs (default: the number of processors)
+#   QEL_JOBS=N        parallel jobs of each build (default: half the processors, at least 2)
 set -uo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$repo" || exit 1
-jobs=${QEL_JOBS:-$(nproc)}
+cpus=$(nproc)
+jobs=${QEL_JOBS:-$(((cpus + 1) / 2 > 2 ? (cpus + 1) / 2 : 2))}
 logs=$repo/build-test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
@@ -70,7 +71,7 @@ fi
 [ "$build_status" = 0 ] || summary
 
 # 2. The test runs, side by side.
-ctest_jobs=$(((jobs + 1) / 2))
+ctest_jobs=$(((cpus + 1) / 2))
 declare -A pids
 run() { # run <step> <command...>: in the background, leaving "<status> <seconds>" in <step>.status
   local step=$1
