@@ -1,0 +1,123 @@
+// Checks the registry of the prefix after regsvr32: with "registered", every key and value
+// that the server writes is there; with "unregistered", every key it wrote is gone.
+// Prints one line per entry, then "N passed, N failed"; the exit code is the failures.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "uboqel6a_interface.h"
+
+namespace {
+
+#define CLSID_KEY L"CLSID\\{5BE869D4-B28C-11D3-95EF-83B4A7A61825}"
+#define SAFE_FOR_SCRIPTING L"{7DD95801-9882-11CF-9FA9-00AA006C42C4}"
+#define SAFE_FOR_INITIALIZING L"{7DD95802-9882-11CF-9FA9-00AA006C42C4}"
+
+// A key of HKEY_CLASSES_ROOT with one of its string values (name null: the default
+// value; value null: the key alone). kServerPath stands for the path of UBOQEL6A.dll.
+struct Expected {
+  const wchar_t* key;
+  const wchar_t* name;
+  const wchar_t* value;
+  bool removed;  // gone after unregistration
+};
+
+const wchar_t kServerPath[] = L"<server>";
+
+const Expected kEntries[] = {
+    {L"QEL.QELCalculator.6", nullptr, L"QELCalculator Object", true},
+    {L"QEL.QELCalculator.6\\CLSID", nullptr, L"{5BE869D4-B28C-11D3-95EF-83B4A7A61825}", true},
+    {L"QEL.QELCalculator", nullptr, L"QELCalculator Object", true},
+    {L"QEL.QELCalculator\\CLSID", nullptr, L"{5BE869D4-B28C-11D3-95EF-83B4A7A61825}", true},
+    {L"QEL.QELCalculator\\CurVer", nullptr, L"QEL.QELCalculator.6", true},
+    {CLSID_KEY, nullptr, L"QELCalculator Object", true},
+    {CLSID_KEY, L"AppID", L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
+    {CLSID_KEY L"\\ProgID", nullptr, L"QEL.QELCalculator.6", true},
+    {CLSID_KEY L"\\VersionIndependentProgID", nullptr, L"QEL.QELCalculator", true},
+    {CLSID_KEY L"\\Programmable", nullptr, nullptr, true},
+    {CLSID_KEY L"\\InprocServer32", nullptr, kServerPath, true},
+    {CLSID_KEY L"\\InprocServer32", L"ThreadingModel", L"apartment", true},
+    {CLSID_KEY L"\\TypeLib", nullptr, L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
+    {CLSID_KEY L"\\Implemented Categories\\" SAFE_FOR_SCRIPTING, nullptr, nullptr, true},
+    {CLSID_KEY L"\\Implemented Categories\\" SAFE_FOR_INITIALIZING, nullptr, nullptr, true},
+    {L"AppID\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}", nullptr, L"UBOQEL6A", true},
+    {L"AppID\\UBOQEL6A.DLL", L"AppID", L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
+    {L"TypeLib\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}\\1.0", nullptr, nullptr, true},
+    {L"TypeLib\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}", nullptr, nullptr, true},
+    {L"Interface\\{C2E26AC0-B36A-11D3-95EF-DD6437F96225}\\TypeLib", nullptr,
+     L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
+    {L"Interface\\{C2E26AC0-B36A-11D3-95EF-DD6437F96225}", nullptr, nullptr, true},
+    // Shared descriptions of the two categories, which other components use too: they stay.
+    {L"Component Categories\\" SAFE_FOR_SCRIPTING, L"409", L"Controls that are safely scriptable", false},
+    {L"Component Categories\\" SAFE_FOR_INITIALIZING, L"409", L"Controls safely initializable from persistent data",
+     false},
+};
+
+// The string value, or null when the key or the value is missing.
+bool ReadValue(const wchar_t* key, const wchar_t* name, std::wstring* value) {
+  DWORD bytes = 0;
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS) return false;
+  std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key, name, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) != ERROR_SUCCESS)
+    return false;
+  text.resize(std::wcslen(text.c_str()));
+  *value = text;
+  return true;
+}
+
+bool KeyExists(const wchar_t* key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+std::wstring ServerPath() {
+  wchar_t path[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + L"UBOQEL6A.dll";
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const bool registered = argc == 2 && std::wcscmp(argv[1], L"registered") == 0;
+  if (argc != 2 || (!registered && std::wcscmp(argv[1], L"unregistered") != 0)) {
+    std::fwprintf(stderr, L"usage: com_registry_check registered|unregistered\n");
+    return 2;
+  }
+  const std::wstring server = ServerPath();
+  int passed = 0, failed = 0;
+  auto report = [&](bool ok, const wchar_t* what, const std::wstring& detail) {
+    (ok ? passed : failed)++;
+    std::wprintf(L"%ls: %ls%ls\n", ok ? L"ok" : L"FAILED", what, detail.c_str());
+  };
+  for (const Expected& e : kEntries) {
+    const std::wstring what = std::wstring(e.key) + (e.name ? std::wstring(L" [") + e.name + L"]" : L"");
+    std::wstring value;
+    const bool present = e.value || e.name ? ReadValue(e.key, e.name, &value) : KeyExists(e.key);
+    if (registered || !e.removed) {
+      const std::wstring expected = e.value == kServerPath ? server : (e.value ? e.value : L"");
+      const bool ok = present && (!e.value || CompareStringOrdinal(value.c_str(), -1, expected.c_str(), -1, TRUE) == CSTR_EQUAL);
+      report(ok, what.c_str(), present ? L" = " + value : std::wstring(L" is missing"));
+    } else {
+      report(!present, what.c_str(), present ? L" is still there" : std::wstring(L" is gone"));
+    }
+  }
+  // The type library is found through its registration, at the server's path.
+  BSTR path = nullptr;
+  const HRESULT hr = QueryPathOfRegTypeLib(qel_com::kLibidUBOQEL6A, 1, 0, 0x409, &path);
+  if (registered) {
+    report(SUCCEEDED(hr) && path && CompareStringOrdinal(path, -1, server.c_str(), -1, TRUE) == CSTR_EQUAL,
+           L"type library path", path ? L" = " + std::wstring(path) : std::wstring(L" not found"));
+  } else {
+    report(FAILED(hr), L"type library registration", SUCCEEDED(hr) ? L" is still there" : L" is gone");
+  }
+  SysFreeString(path);
+  std::wprintf(L"%d passed, %d failed\n", passed, failed);
+  return failed;
+}
