@@ -235,6 +235,16 @@ def import_definition(rows, stdcall):
     return 'LIBRARY UBOQEL6.dll\nEXPORTS\n  %s @%d NONAME\n' % (symbol, row.ordinal)
 
 
+def client_import_definition(rows, stdcall):
+    """Every built export by its ordinal, for the client test that compares the methods
+    with the exports."""
+    out = ['LIBRARY UBOQEL6.dll', 'EXPORTS']
+    for r in rows:
+        if r.built:
+            out.append('  %s @%d NONAME' % ('%s@%d' % (r.name, r.stack_bytes()) if stdcall else r.name, r.ordinal))
+    return '\n'.join(out) + '\n'
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('table')
@@ -256,6 +266,8 @@ def main():
     gen_exports.write_if_changed(os.path.join(a.outdir, 'dispatch_table.inc'), dispatch_table(ms))
     gen_exports.write_if_changed(os.path.join(a.outdir, 'com_cases.inc'), test_cases(ms))
     gen_exports.write_if_changed(os.path.join(a.outdir, 'uboqel6_object.def'), import_definition(rows, a.stdcall))
+    gen_exports.write_if_changed(os.path.join(a.outdir, 'uboqel6_client.def'),
+                                 client_import_definition(rows, a.stdcall))
     return 0
 
 
