@@ -334,6 +334,26 @@ std::int32_t CGasDatabase::AddGasByMass(std::int32_t targetId, std::int32_t sour
   return AddGas(targetId, sourceId, mass, true);
 }
 
+double CGasDatabase::VolumeFraction(const char* looked, const char* lookedFor) {
+  const CGasRecord* mixture = ParseGasString(looked);
+  return mixture->MoleFraction(ParseGasString(lookedFor));
+}
+
+double CGasDatabase::MassFraction(const char* looked, const char* lookedFor) {
+  const CGasRecord* mixture = ParseGasString(looked);
+  return mixture->MassFraction(ParseGasString(lookedFor));
+}
+
+double CGasDatabase::VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const {
+  const CGasRecord& gas = GasById(lookedFor);
+  return GasById(looked).MoleFraction(&gas);
+}
+
+double CGasDatabase::MassFraction(std::int32_t looked, std::int32_t lookedFor) const {
+  const CGasRecord& gas = GasById(lookedFor);
+  return GasById(looked).MassFraction(&gas);
+}
+
 std::size_t FormatCompositionNumber(double x, char* out) {
   if (std::isnan(x)) {
     std::memcpy(out, "nan", 4);

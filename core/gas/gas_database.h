@@ -68,6 +68,14 @@ class CGasDatabase {
   std::int32_t AddGasByVolume(std::int32_t targetId, std::int32_t sourceId, double volume);
   std::int32_t AddGasByMass(std::int32_t targetId, std::int32_t sourceId, double mass);
 
+  // Fraction by volume (moles) or by mass of the second gas in the first: by specifications,
+  // resolved in this order without pruning the cache between them, or by identifiers, the
+  // second looked up first.
+  double VolumeFraction(const char* looked, const char* lookedFor);
+  double MassFraction(const char* looked, const char* lookedFor);
+  double VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const;
+  double MassFraction(std::int32_t looked, std::int32_t lookedFor) const;
+
   // Composition of a gas as "name:fraction;..." over the built-in gases 0 to 17, or the name of
   // a built-in gas itself; written to this database's buffer, valid until the next request.
   const char* CompositionText(const CGasRecord& record);

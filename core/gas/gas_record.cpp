@@ -282,7 +282,7 @@ double CGasRecord::Entropy(double p, double T) const {
 
 double CGasRecord::TemperatureFromPressureEntropy(double p, double s) const {
   const double s0 = s + m_gasConstant * (std::log(p) - std::log(kStandardPressure));
-  return TemperatureFromEntropy(s0, StartTemperature(s0));
+  return TemperatureFromEntropy(s0);
 }
 
 double CGasRecord::PressureFromEntropy(double T, double s) const {

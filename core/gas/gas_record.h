@@ -111,6 +111,8 @@ class CGasRecord {
   // Newton's method runs from the nearer end of the range. Code 3 at the iteration limit.
   double TemperatureFromEnthalpy(double h, double T0) const;
   double TemperatureFromEntropy(double s, double T0) const;
+  // The same from the start parabola.
+  double TemperatureFromEntropy(double s) const { return TemperatureFromEntropy(s, StartTemperature(s)); }
   // Temperature [K] of the entropy s at pressure p, from the start parabola.
   double TemperatureFromPressureEntropy(double p, double s) const;
   // Pressure [Pa] at which the entropy at T is s: exp(ln 100000 + (s0(T) - s) / R).
