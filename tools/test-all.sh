@@ -6,6 +6,7 @@
 #   win64    ctest in build-win64, test programs under wine64 in a fresh 64-bit prefix
 #   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
+#   tsan     the core tests in build-tsan under ThreadSanitizer
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
 #   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
 # The test runs go side by side; each one's log is printed after it ends.
@@ -88,6 +89,15 @@ run() { # run <step> <command...>: in the background, leaving "<status> <seconds
 suite() { # suite <build dir>
   ctest --test-dir "$1" --parallel "$ctest_jobs" --output-on-failure --timeout 1200
 }
+# The core tests (internal objects used from two threads at once) under ThreadSanitizer.
+tsan() {
+  local flags="-g -fsanitize=thread"
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_BENCHMARKS=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
+    -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null &&
+    cmake --build build-tsan --parallel "$jobs" --target core_tests >/dev/null &&
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/core_tests
+}
 
 steps=(native win64 win32)
 run native suite build-native-ci
@@ -97,6 +107,8 @@ if [ "${result[asan-build]}" = passed ]; then
   steps+=(asan)
   run asan suite build-asan
 fi
+steps+=(tsan)
+run tsan tsan
 if [ -f tests/fuzz/run_gas_spec_fuzz.sh ]; then
   steps+=(fuzz)
   run fuzz bash tests/fuzz/run_gas_spec_fuzz.sh 60

@@ -120,17 +120,22 @@ TEST(InternalObject, ManyCreateAndDestroyCycles) {
 }
 
 TEST(InternalObject, TwoObjectsOnTwoThreads) {
-  auto work = [](double tolerance, int* failures) {
-    IInternalObject* object = qelGETINTERNALOBJECT();
+  // The objects come from the global context, which serves one thread at a time; each is then
+  // used by its own thread.
+  auto work = [](IInternalObject* object, double tolerance, int* failures) {
     for (int i = 0; i < 2000; ++i) {
       if (object->lpVtbl->qelSETTOLERANCE(object, tolerance) != tolerance) ++*failures;
       if (object->lpVtbl->qelGETDELTATS(object) != -1 || object->lpVtbl->qelGETLASTERROR(object) != 8) ++*failures;
       if (object->lpVtbl->qelGETTOLERANCE(object) != tolerance) ++*failures;
+      if (object->lpVtbl->qelHPT && object->lpVtbl->qelHPT(object, 3e6, 300 + i % 200) <= 0) ++*failures;
     }
     object->lpVtbl->Destroy(object);
   };
+  IInternalObject* first = qelGETINTERNALOBJECT();
+  IInternalObject* second = qelGETINTERNALOBJECT();
+  ASSERT_TRUE(first && second);
   int failuresA = 0, failuresB = 0;
-  std::thread a(work, 1e-7, &failuresA), b(work, 1e-5, &failuresB);
+  std::thread a(work, first, 1e-7, &failuresA), b(work, second, 1e-5, &failuresB);
   a.join();
   b.join();
   EXPECT_EQ(failuresA, 0);
