@@ -6,6 +6,7 @@
 #include <olectl.h>
 
 #include <cwchar>
+#include <initializer_list>
 
 #include "module.h"
 #include "uboqel6a_interface.h"
@@ -149,6 +150,31 @@ HRESULT RegisterCategories() {
   return SUCCEEDED(hr) ? S_OK : SELFREG_E_CLASS;
 }
 
+// The descriptions of the two categories are shared by every class that implements one:
+// each is removed once no registered class implements it any more.
+HRESULT UnregisterUnusedCategories() {
+  ICatInformation* information = nullptr;
+  HRESULT hr = CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ICatInformation,
+                                reinterpret_cast<void**>(&information));
+  if (FAILED(hr)) return hr;
+  ICatRegister* categories = nullptr;
+  hr = information->QueryInterface(IID_ICatRegister, reinterpret_cast<void**>(&categories));
+  for (CATID id : {kCatidSafeForScripting, kCatidSafeForInitializing}) {
+    if (FAILED(hr)) break;
+    IEnumCLSID* classes = nullptr;
+    hr = information->EnumClassesOfCategories(1, &id, static_cast<ULONG>(-1), nullptr, &classes);
+    if (FAILED(hr)) break;
+    CLSID clsid;
+    ULONG fetched = 0;
+    const bool used = classes->Next(1, &clsid, &fetched) == S_OK && fetched == 1;
+    classes->Release();
+    if (!used) hr = categories->UnRegisterCategories(1, &id);
+  }
+  if (categories) categories->Release();
+  information->Release();
+  return hr;
+}
+
 HRESULT RegisterTypeLibrary(wchar_t* modulePath) {
   ITypeLib* library = nullptr;
   HRESULT hr = LoadTypeLibEx(modulePath, REGKIND_NONE, &library);
@@ -216,6 +242,8 @@ STDAPI DllUnregisterServer() {
   if (SUCCEEDED(hr)) hr = library;
   const HRESULT appId = RemoveEntries(kAppIdEntries);
   if (SUCCEEDED(hr)) hr = appId;
+  const HRESULT categories = UnregisterUnusedCategories();
+  if (SUCCEEDED(hr)) hr = categories;
   return hr;
 }
 

@@ -1,5 +1,7 @@
 // Checks the registry of the prefix after regsvr32: with "registered", every key and value
-// that the server writes is there; with "unregistered", every key it wrote is gone.
+// that the server writes is there; with "unregistered", every key it wrote is gone (the
+// prefix has no other class in the two component categories, so their descriptions go
+// with the server).
 // Prints one line per entry, then "N passed, N failed"; the exit code is the failures.
 #include <windows.h>
 #include <oleauto.h>
@@ -22,38 +24,37 @@ struct Expected {
   const wchar_t* key;
   const wchar_t* name;
   const wchar_t* value;
-  bool removed;  // gone after unregistration
 };
 
 const wchar_t kServerPath[] = L"<server>";
 
 const Expected kEntries[] = {
-    {L"QEL.QELCalculator.6", nullptr, L"QELCalculator Object", true},
-    {L"QEL.QELCalculator.6\\CLSID", nullptr, L"{5BE869D4-B28C-11D3-95EF-83B4A7A61825}", true},
-    {L"QEL.QELCalculator", nullptr, L"QELCalculator Object", true},
-    {L"QEL.QELCalculator\\CLSID", nullptr, L"{5BE869D4-B28C-11D3-95EF-83B4A7A61825}", true},
-    {L"QEL.QELCalculator\\CurVer", nullptr, L"QEL.QELCalculator.6", true},
-    {CLSID_KEY, nullptr, L"QELCalculator Object", true},
-    {CLSID_KEY, L"AppID", L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
-    {CLSID_KEY L"\\ProgID", nullptr, L"QEL.QELCalculator.6", true},
-    {CLSID_KEY L"\\VersionIndependentProgID", nullptr, L"QEL.QELCalculator", true},
-    {CLSID_KEY L"\\Programmable", nullptr, nullptr, true},
-    {CLSID_KEY L"\\InprocServer32", nullptr, kServerPath, true},
-    {CLSID_KEY L"\\InprocServer32", L"ThreadingModel", L"apartment", true},
-    {CLSID_KEY L"\\TypeLib", nullptr, L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
-    {CLSID_KEY L"\\Implemented Categories\\" SAFE_FOR_SCRIPTING, nullptr, nullptr, true},
-    {CLSID_KEY L"\\Implemented Categories\\" SAFE_FOR_INITIALIZING, nullptr, nullptr, true},
-    {L"AppID\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}", nullptr, L"UBOQEL6A", true},
-    {L"AppID\\UBOQEL6A.DLL", L"AppID", L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
-    {L"TypeLib\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}\\1.0", nullptr, nullptr, true},
-    {L"TypeLib\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}", nullptr, nullptr, true},
+    {L"QEL.QELCalculator.6", nullptr, L"QELCalculator Object"},
+    {L"QEL.QELCalculator.6\\CLSID", nullptr, L"{5BE869D4-B28C-11D3-95EF-83B4A7A61825}"},
+    {L"QEL.QELCalculator", nullptr, L"QELCalculator Object"},
+    {L"QEL.QELCalculator\\CLSID", nullptr, L"{5BE869D4-B28C-11D3-95EF-83B4A7A61825}"},
+    {L"QEL.QELCalculator\\CurVer", nullptr, L"QEL.QELCalculator.6"},
+    {CLSID_KEY, nullptr, L"QELCalculator Object"},
+    {CLSID_KEY, L"AppID", L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}"},
+    {CLSID_KEY L"\\ProgID", nullptr, L"QEL.QELCalculator.6"},
+    {CLSID_KEY L"\\VersionIndependentProgID", nullptr, L"QEL.QELCalculator"},
+    {CLSID_KEY L"\\Programmable", nullptr, nullptr},
+    {CLSID_KEY L"\\InprocServer32", nullptr, kServerPath},
+    {CLSID_KEY L"\\InprocServer32", L"ThreadingModel", L"apartment"},
+    {CLSID_KEY L"\\TypeLib", nullptr, L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}"},
+    {CLSID_KEY L"\\Implemented Categories\\" SAFE_FOR_SCRIPTING, nullptr, nullptr},
+    {CLSID_KEY L"\\Implemented Categories\\" SAFE_FOR_INITIALIZING, nullptr, nullptr},
+    {L"AppID\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}", nullptr, L"UBOQEL6A"},
+    {L"AppID\\UBOQEL6A.DLL", L"AppID", L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}"},
+    {L"TypeLib\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}\\1.0", nullptr, nullptr},
+    {L"TypeLib\\{1298CEEA-EDEC-4819-934C-F5001C9C5765}", nullptr, nullptr},
     {L"Interface\\{C2E26AC0-B36A-11D3-95EF-DD6437F96225}\\TypeLib", nullptr,
-     L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}", true},
-    {L"Interface\\{C2E26AC0-B36A-11D3-95EF-DD6437F96225}", nullptr, nullptr, true},
-    // Shared descriptions of the two categories, which other components use too: they stay.
-    {L"Component Categories\\" SAFE_FOR_SCRIPTING, L"409", L"Controls that are safely scriptable", false},
-    {L"Component Categories\\" SAFE_FOR_INITIALIZING, L"409", L"Controls safely initializable from persistent data",
-     false},
+     L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}"},
+    {L"Interface\\{C2E26AC0-B36A-11D3-95EF-DD6437F96225}", nullptr, nullptr},
+    // The descriptions of the two categories: shared with other classes, and removed with
+    // the last class that implements them, as in this prefix.
+    {L"Component Categories\\" SAFE_FOR_SCRIPTING, L"409", L"Controls that are safely scriptable"},
+    {L"Component Categories\\" SAFE_FOR_INITIALIZING, L"409", L"Controls safely initializable from persistent data"},
 };
 
 // The string value, or null when the key or the value is missing.
@@ -98,14 +99,15 @@ int wmain(int argc, wchar_t** argv) {
   };
   for (const Expected& e : kEntries) {
     const std::wstring what = std::wstring(e.key) + (e.name ? std::wstring(L" [") + e.name + L"]" : L"");
-    std::wstring value;
-    const bool present = e.value || e.name ? ReadValue(e.key, e.name, &value) : KeyExists(e.key);
-    if (registered || !e.removed) {
+    if (registered) {
+      std::wstring value;
+      const bool present = e.value || e.name ? ReadValue(e.key, e.name, &value) : KeyExists(e.key);
       const std::wstring expected = e.value == kServerPath ? server : (e.value ? e.value : L"");
       const bool ok = present && (!e.value || CompareStringOrdinal(value.c_str(), -1, expected.c_str(), -1, TRUE) == CSTR_EQUAL);
       report(ok, what.c_str(), present ? L" = " + value : std::wstring(L" is missing"));
     } else {
-      report(!present, what.c_str(), present ? L" is still there" : std::wstring(L" is gone"));
+      const bool present = KeyExists(e.key);
+      report(!present, what.c_str(), present ? L" is still there" : L" is gone");
     }
   }
   // The type library is found through its registration, at the server's path.
