@@ -106,10 +106,7 @@ HRESULT LoadModuleTypeInfo(REFGUID guid, ITypeInfo** info) {
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    qel_com::g_module = instance;
-    DisableThreadLibraryCalls(instance);
-  }
+  if (reason == DLL_PROCESS_ATTACH) qel_com::g_module = instance;
   return TRUE;
 }
 

@@ -74,6 +74,7 @@ void Fill(VARIANT& v, VARTYPE type, double number, const wchar_t* text, double* 
     case VT_ERROR: V_ERROR(&v) = DISP_E_PARAMNOTFOUND; break;
     case VT_DISPATCH: V_DISPATCH(&v) = nullptr; break;
     case VT_ARRAY | VT_UI1: V_ARRAY(&v) = nullptr; break;
+    case VT_BYREF | VT_RECORD: V_BYREF(&v) = slot; break;
     default: break;
   }
 }
@@ -96,6 +97,8 @@ TEST(ComDispatch, ArgumentsAreCoercedOrRefusedByPosition) {
       {"a null array", VT_R8, VT_ARRAY | VT_UI1, 3e6, 0, nullptr, DISP_E_TYPEMISMATCH, 0},
       {"a null reference to a double", VT_BYREF | VT_R8, VT_R8, 0, 300, nullptr, DISP_E_TYPEMISMATCH, 1},
       {"a null reference to a variant", VT_R8, VT_BYREF | VT_VARIANT, 3e6, 0, nullptr, DISP_E_TYPEMISMATCH, 0},
+      {"a reference to a record", VT_BYREF | VT_RECORD, VT_R8, 3e6, 300, nullptr, DISP_E_TYPEMISMATCH, 1},
+      {"a type that does not exist", VT_R8, 0x0FFF, 3e6, 0, nullptr, DISP_E_TYPEMISMATCH, 0},
   };
   for (const Coercion& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,7 +125,7 @@ TEST(ComDispatch, ArgumentsAreCoercedOrRefusedByPosition) {
       EXPECT_EQ(calculator->Invoke(kCPPT, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr), c.hr);
     }
     for (VARIANT& v : args)
-      if (!(V_VT(&v) & VT_BYREF) && V_VT(&v) != VT_DISPATCH && !(V_VT(&v) & VT_ARRAY)) VariantClear(&v);
+      if (V_VT(&v) == VT_BSTR) VariantClear(&v);
   }
 }
 

@@ -80,6 +80,21 @@ TEST(ComLifetime, ManyCreateAndReleaseCyclesLeaveNothingBehind) {
       ASSERT_EQ(object->qelCPPT(3e6, 300, &value), S_OK);
       Bstr text;
       ASSERT_EQ(object->qelGETLASTERRORDESCRIPTION(text.out()), S_OK);
+      // Late bound: a text argument coerced to a number, and a text result.
+      VARIANT args[2];
+      VariantInit(&args[0]);
+      V_VT(&args[0]) = VT_R8;
+      V_R8(&args[0]) = 300;
+      VariantInit(&args[1]);
+      V_VT(&args[1]) = VT_BSTR;
+      V_BSTR(&args[1]) = SysAllocString(L"3000000");
+      DISPPARAMS parameters = {args, nullptr, 2, 0};
+      Variant result;
+      ASSERT_EQ(object->Invoke(7, IID_NULL, 0, DISPATCH_METHOD, &parameters, &result.v, nullptr, nullptr), S_OK);
+      VariantClear(&args[1]);
+      DISPPARAMS none = {nullptr, nullptr, 0, 0};
+      ASSERT_EQ(object->Invoke(237, IID_NULL, 0, DISPATCH_METHOD, &none, &result.v, nullptr, nullptr), S_OK);
+      ASSERT_EQ(V_VT(&result.v), VT_BSTR);
     }
   };
   cycles(50);
