@@ -32,6 +32,9 @@ TEST_F(GasDatabaseTest, BuiltinGasStates) {
     EXPECT_TRUE(Near(gas.Cp(st.T), st.cp, 1e-12));
     EXPECT_TRUE(Near(gas.Enthalpy(st.T), st.h, 1e-11));
     EXPECT_TRUE(Near(gas.StandardEntropy(st.T), st.s, 1e-11));
+    EXPECT_TRUE(Near(gas.Cv(st.T), st.cv, 1e-12));
+    EXPECT_TRUE(Near(gas.InternalEnergy(st.T), st.u, 1e-11));
+    EXPECT_TRUE(Near(gas.Entropy(qel::kStandardPressure, st.T), st.s, 1e-11));
   }
 }
 

@@ -28,6 +28,7 @@ TEST_P(GasSolverTest, RoundTripsAcrossTheRange) {
       // Through the entropy at other pressures, whose rounding may put the target a hair
       // beyond the value at an end of the range.
       for (double p : {1000.0, 101325.0, 4.9e6}) {
+        EXPECT_NEAR(gas.PressureFromEntropy(T, gas.Entropy(p, T)), p, 1e-9 * p);
         const double t = gas.TemperatureFromPressureEntropy(p, gas.Entropy(p, T));
         EXPECT_NEAR(t, T, 1e-9 * T) << p;
         EXPECT_GE(t, gas.MinTemp()) << p;
