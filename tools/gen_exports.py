@@ -184,6 +184,8 @@ SAMPLE_ARGUMENTS = {
     'id': '3', 'id_looked': '18', 'id_looked_for': '3', 'id_target': '18', 'id_source': '3',
     'mass': '0.1', 'volume': '0.1', 'gas': '"AirMix"', 'gas_looked': '"AirMix"',
     'gas_looked_for': '"O2"', 'name': '"AirMix"', 'owner': 'nullptr',
+    # the gas functions' own names: enthalpy, entropy and pressure of an ideal gas
+    'P': '1e5', 'H': '4e5', 'S': '7000',
 }
 HOSTILE = {'double': '-1e300', 'int32': '-7', 'text': '""'}
 
