@@ -1,0 +1,266 @@
+// The gas operations: properties of an ideal gas or mixture named by identifier (ID) or by
+// gas specification (GS), fractions, and the management of the context's gases. Each is its
+// range check (run only in check-range mode) and one call into the gas database or record.
+#include "library_context.h"
+
+namespace qel {
+
+namespace {
+
+// Bounds widened by one unit in the last place.
+constexpr double kLowerWidening = 1.0 - 0x1p-52;
+constexpr double kUpperWidening = 1.0 + 0x1p-52;
+constexpr double kHighestGasPressure = 5000000.0;
+
+void CheckGasTemperature(const CGasRecord& gas, double T) {
+  if (T < gas.MinTemp() * kLowerWidening || T > gas.MaxTemp() * kUpperWidening) Fail(ErrorOutOfRange);
+}
+
+void CheckGasPressure(double p) {
+  if (p <= 0 || p >= kHighestGasPressure) Fail(ErrorOutOfRange);
+}
+
+void CheckGasTemperaturePressure(const CGasRecord& gas, double p, double T) {
+  CheckGasTemperature(gas, T);
+  CheckGasPressure(p);
+}
+
+// The end checks of the solvers, on the temperature or pressure they report.
+void CheckSolvedGasTemperature(const CalcSettings& s, const CGasRecord& gas) {
+  if (!s.m_solvedTValid) Fail(ErrorBadParameters);
+  CheckGasTemperature(gas, s.m_solvedT);
+}
+
+void CheckSolvedGasPressure(const CalcSettings& s) {
+  if (!s.m_solvedPValid) Fail(ErrorBadParameters);
+  CheckGasPressure(s.m_solvedP);
+}
+
+}  // namespace
+
+// Heat capacities, enthalpy, entropy, internal energy, volume.
+
+double CLibraryContext::qelgCPIDT(std::int32_t id, double T) {
+  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
+             [&] { return m_gasDatabase.GasById(id).Cp(T); });
+}
+
+double CLibraryContext::qelgCPGST(const char* gas, double T) {
+  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->Cp(T); });
+}
+
+double CLibraryContext::qelgHIDT(std::int32_t id, double T) {
+  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
+             [&] { return m_gasDatabase.GasById(id).Enthalpy(T); });
+}
+
+double CLibraryContext::qelgHGST(const char* gas, double T) {
+  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->Enthalpy(T); });
+}
+
+double CLibraryContext::qelgSIDT(std::int32_t id, double T) {
+  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
+             [&] { return m_gasDatabase.GasById(id).StandardEntropy(T); });
+}
+
+double CLibraryContext::qelgSGST(const char* gas, double T) {
+  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->StandardEntropy(T); });
+}
+
+double CLibraryContext::qelgSIDPT(std::int32_t id, double P, double T) {
+  return Run([&] { CheckGasTemperaturePressure(m_gasDatabase.GasById(id), P, T); },
+             [&] { return m_gasDatabase.GasById(id).Entropy(P, T); });
+}
+
+double CLibraryContext::qelgSGSPT(const char* gas, double P, double T) {
+  return Run([&] { CheckGasTemperaturePressure(*m_gasDatabase.ResolveGasString(gas), P, T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->Entropy(P, T); });
+}
+
+double CLibraryContext::qelgCVIDT(std::int32_t id, double T) {
+  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
+             [&] { return m_gasDatabase.GasById(id).Cv(T); });
+}
+
+double CLibraryContext::qelgCVGST(const char* gas, double T) {
+  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->Cv(T); });
+}
+
+double CLibraryContext::qelgUIDT(std::int32_t id, double T) {
+  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
+             [&] { return m_gasDatabase.GasById(id).InternalEnergy(T); });
+}
+
+double CLibraryContext::qelgUGST(const char* gas, double T) {
+  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->InternalEnergy(T); });
+}
+
+double CLibraryContext::qelgMMID(std::int32_t id) {
+  return Run([&] { return m_gasDatabase.GasById(id).MolarMass(); });
+}
+
+double CLibraryContext::qelgMMGS(const char* gas) {
+  return Run([&] { return m_gasDatabase.ResolveGasString(gas)->MolarMass(); });
+}
+
+double CLibraryContext::qelgGCID(std::int32_t id) {
+  return Run([&] { return m_gasDatabase.GasById(id).GasConstant(); });
+}
+
+double CLibraryContext::qelgGCGS(const char* gas) {
+  return Run([&] { return m_gasDatabase.ResolveGasString(gas)->GasConstant(); });
+}
+
+double CLibraryContext::qelgVIDT(std::int32_t id, double T) {
+  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
+             [&] { return m_gasDatabase.GasById(id).Volume(kStandardPressure, T); });
+}
+
+double CLibraryContext::qelgVGST(const char* gas, double T) {
+  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->Volume(kStandardPressure, T); });
+}
+
+double CLibraryContext::qelgVIDPT(std::int32_t id, double P, double T) {
+  return Run([&] { CheckGasTemperaturePressure(m_gasDatabase.GasById(id), P, T); },
+             [&] { return m_gasDatabase.GasById(id).Volume(P, T); });
+}
+
+double CLibraryContext::qelgVGSPT(const char* gas, double P, double T) {
+  return Run([&] { CheckGasTemperaturePressure(*m_gasDatabase.ResolveGasString(gas), P, T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->Volume(P, T); });
+}
+
+// Temperature from enthalpy and entropy, pressure from temperature and entropy: solved in
+// both check-range modes, the solution tested against the range only in check-range mode.
+
+double CLibraryContext::qelgTIDH(std::int32_t id, double H) {
+  return Run([] {}, [&] { return m_gasDatabase.GasById(id).TemperatureFromEnthalpy(H, 1000); },
+             [&] { CheckSolvedGasTemperature(*this, m_gasDatabase.GasById(id)); });
+}
+
+double CLibraryContext::qelgTGSH(const char* gas, double H) {
+  return Run([] {}, [&] { return m_gasDatabase.ResolveGasString(gas)->TemperatureFromEnthalpy(H, 1000); },
+             [&] { CheckSolvedGasTemperature(*this, *m_gasDatabase.ResolveGasString(gas)); });
+}
+
+double CLibraryContext::qelgTIDS(std::int32_t id, double S) {
+  return Run([] {}, [&] { return m_gasDatabase.GasById(id).TemperatureFromEntropy(S); },
+             [&] { CheckSolvedGasTemperature(*this, m_gasDatabase.GasById(id)); });
+}
+
+double CLibraryContext::qelgTGSS(const char* gas, double S) {
+  return Run([] {}, [&] { return m_gasDatabase.ResolveGasString(gas)->TemperatureFromEntropy(S); },
+             [&] { CheckSolvedGasTemperature(*this, *m_gasDatabase.ResolveGasString(gas)); });
+}
+
+double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S) {
+  return Run([&] { CheckGasPressure(P); },
+             [&] { return m_gasDatabase.GasById(id).TemperatureFromPressureEntropy(P, S); },
+             [&] { CheckSolvedGasTemperature(*this, m_gasDatabase.GasById(id)); });
+}
+
+double CLibraryContext::qelgTGSPS(const char* gas, double P, double S) {
+  return Run([&] { CheckGasPressure(P); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->TemperatureFromPressureEntropy(P, S); },
+             [&] { CheckSolvedGasTemperature(*this, *m_gasDatabase.ResolveGasString(gas)); });
+}
+
+double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S) {
+  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
+             [&] { return m_gasDatabase.GasById(id).PressureFromEntropy(T, S); },
+             [&] { CheckSolvedGasPressure(*this); });
+}
+
+double CLibraryContext::qelgPGSTS(const char* gas, double T, double S) {
+  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
+             [&] { return m_gasDatabase.ResolveGasString(gas)->PressureFromEntropy(T, S); },
+             [&] { CheckSolvedGasPressure(*this); });
+}
+
+// Fractions: of the second gas in the first. The specifications are resolved in order and
+// the cache is not pruned between them.
+
+double CLibraryContext::qelgVFGSGS(const char* gas_looked, const char* gas_looked_for) {
+  return Run([&] { return m_gasDatabase.VolumeFraction(gas_looked, gas_looked_for); });
+}
+
+double CLibraryContext::qelgMFGSGS(const char* gas_looked, const char* gas_looked_for) {
+  return Run([&] { return m_gasDatabase.MassFraction(gas_looked, gas_looked_for); });
+}
+
+double CLibraryContext::qelgVFIDID(std::int32_t id_looked, std::int32_t id_looked_for) {
+  return Run([&] { return m_gasDatabase.VolumeFraction(id_looked, id_looked_for); });
+}
+
+double CLibraryContext::qelgMFIDID(std::int32_t id_looked, std::int32_t id_looked_for) {
+  return Run([&] { return m_gasDatabase.MassFraction(id_looked, id_looked_for); });
+}
+
+// The gases of the context.
+
+std::int32_t CLibraryContext::qelgIDNAME(const char* name) {
+  return Run([&] { return m_gasDatabase.IdByName(name); });
+}
+
+std::int32_t CLibraryContext::qelgNEWID() {
+  return Run([&] { return m_gasDatabase.NewGas(nullptr); });
+}
+
+std::int32_t CLibraryContext::qelgNEWIDNAME(const char* name) {
+  return Run([&] { return m_gasDatabase.NewNamedGas(name); });
+}
+
+std::int32_t CLibraryContext::qelgNEWIDGS(const char* gas) {
+  return Run([&] { return m_gasDatabase.NewGasFromString(gas); });
+}
+
+std::int32_t CLibraryContext::qelgDELETEGASID(std::int32_t id) {
+  return Run([&] { return m_gasDatabase.DeleteGas(id); });
+}
+
+std::int32_t CLibraryContext::qelgDELETEGASES() {
+  return Run([&] { return m_gasDatabase.DeleteUserGases(); });
+}
+
+std::int32_t CLibraryContext::qelgGASESCOUNT() {
+  return Run([&] { return m_gasDatabase.GasCount(); });
+}
+
+std::int32_t CLibraryContext::qelgADDGASM(std::int32_t id_target, std::int32_t id_source, double mass) {
+  return Run([&] { return m_gasDatabase.AddGasByMass(id_target, id_source, mass); });
+}
+
+std::int32_t CLibraryContext::qelgADDGASV(std::int32_t id_target, std::int32_t id_source, double volume) {
+  return Run([&] { return m_gasDatabase.AddGasByVolume(id_target, id_source, volume); });
+}
+
+const char* CLibraryContext::qelgGSID(std::int32_t id) {
+  return Run([&] { return m_gasDatabase.CompositionText(m_gasDatabase.GasById(id)); });
+}
+
+const char* CLibraryContext::qelgGSGS(const char* gas) {
+  return Run([&] { return m_gasDatabase.CompositionText(*m_gasDatabase.ResolveGasString(gas)); });
+}
+
+double CLibraryContext::qelgGETGASDATA(std::int32_t, double*, double*, double*, double*, double*, double*,
+                                       double*, double*, double*, double*, double*, double*, double*,
+                                       double*, double*, double*, double*, double*, double*, double*,
+                                       double*, double*, double*) {
+  return Run([]() -> double { Fail(ErrorNotImplemented); });
+}
+
+std::int32_t CLibraryContext::qelgSETCALCDISSMODE(std::int32_t) {
+  return Run([]() -> std::int32_t { Fail(ErrorNotImplemented); });
+}
+
+std::int32_t CLibraryContext::qelgGETCALCDISSMODE() {
+  return Run([&] { return m_calcDissMode; });
+}
+
+}  // namespace qel
