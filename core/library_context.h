@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <type_traits>
 
@@ -84,6 +85,19 @@ class CLibraryContext : public CalcSettings {
     return result;
   }
 
+  // The frame of the all-properties operations: the engine fills a StateProperties, whose 14
+  // values go to the caller's pointers in their order.
+  template <class Check, class Engine>
+  double RunStateProperties(double* const (&outs)[steam::kStatePropertyCount], Check&& check, Engine&& engine) {
+    return RunWithOutputs<steam::kStatePropertyCount>(outs, check, [&](double(&values)[steam::kStatePropertyCount]) {
+      steam::StateProperties properties;
+      const double result = engine(properties);
+      static_assert(sizeof properties == sizeof values, "the 14 outputs in their order");
+      std::memcpy(values, &properties, sizeof values);
+      return result;
+    });
+  }
+
   // Records a caught code by the rule of every frame: only while no code is recorded, and a
   // value outside 1..12 as 0.
   void RecordError(std::int32_t code) {
@@ -98,6 +112,10 @@ class CLibraryContext : public CalcSettings {
  private:
   // The frame of a (p,T) property with the strict range check.
   double PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const);
+  // The frame of a property of one named region, evaluated without any range check.
+  double RegionProperty(double a, double T, double (*property)(double, double));
+  // The same at the region-3 density of (p,T): the start fit, refined in tolerance mode.
+  double Region3PropertyPT(double p, double T, double (*property)(double, double));
 
   struct NoCheck {
     void operator()() const {}

@@ -1,6 +1,4 @@
 // Properties of water and steam at (p,T), the engine choosing the region.
-#include <cstring>
-
 #include "library_context.h"
 
 namespace qel {
@@ -24,13 +22,8 @@ double CLibraryContext::qelVUSHCVWDERPTPT(double p, double T, double* v, double*
                                           double* w, double* dvdp_t, double* dudp_t, double* dsdp_t, double* dhdp_t,
                                           double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p) {
   double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
-  return RunWithOutputs<steam::kStatePropertyCount>(outs, [&] { CheckRangePT(p, T); }, [&](double(&values)[14]) {
-    steam::StateProperties properties;
-    const double result = m_calculator.AllPropertiesPT(p, T, properties);
-    static_assert(sizeof properties == sizeof values, "the 14 outputs in their order");
-    std::memcpy(values, &properties, sizeof values);
-    return result;
-  });
+  return RunStateProperties(outs, [&] { CheckRangePT(p, T); },
+                            [&](steam::StateProperties& out) { return m_calculator.AllPropertiesPT(p, T, out); });
 }
 
 double CLibraryContext::qelTHERMCONDPT(double p, double T) {

@@ -191,12 +191,13 @@ HOSTILE = {'double': '-1e300', 'int32': '-7', 'text': '""'}
 
 
 def interface_cases(rows):
-    """One entry per built interface operation: the call through the object's table and the
-    call of the export, on the same arguments."""
+    """One entry per built interface operation: the call through a fresh object's table and
+    the call of the same method on a fresh context, on the same arguments."""
     out = ['// Generated from the master table of exports; do not edit.']
     for p, r in interface_slots(rows):
-        if r is None or not r.built or r.name == 'qelGETINTERNALOBJECT' or r.result == 'object':
+        if r is None or not r.built or r.result == 'object':
             continue
+        method = 'NotImplemented' if (r.name in ALIASES or r.name in ALIAS_OF) else r.name
         for variant in ('plain', 'hostile'):
             values = []
             for kind, name in r.args:
@@ -206,10 +207,10 @@ def interface_cases(rows):
                     values.append(HOSTILE[kind])
                 else:
                     values.append(SAMPLE_ARGUMENTS[name])
-            args = ', '.join(values)
+            args = '' if method == 'NotImplemented' else ', '.join(values)
             out.append('{%d, "%s", "%s", [](IInternalObject* o, CaseOutputs& a) { (void)a; return Outcome(o->lpVtbl->%s(%s)); },' % (
                 p, r.name, variant, r.name, ', '.join(['o'] + values)))
-            out.append('    [](CaseOutputs& a) { (void)a; return Outcome(%s(%s)); }},' % (r.name, args))
+            out.append('    [](qel::CLibraryContext& c, CaseOutputs& a) { (void)a; return Outcome(c.%s(%s)); }},' % (method, args))
     out.append('')
     return '\n'.join(out)
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "library_context.h"
 #include "uboqel6.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct InterfaceCase {
   const char* name;
   const char* variant;
   Outcome (*throughObject)(IInternalObject*, CaseOutputs&);
-  Outcome (*throughExport)(CaseOutputs&);
+  Outcome (*throughContext)(qel::CLibraryContext&, CaseOutputs&);
 };
 
 const InterfaceCase kCases[] = {
@@ -54,23 +55,24 @@ void RestoreGlobalDefaults() {
   qelSETLASTERROR(0);
 }
 
-// Every operation in use behaves like the export of the same name: same result, same
-// outputs, same last error, each on its own context.
+// Every operation in use behaves like the export of the same name, which is the same method
+// on the global context: same result, same outputs, same last error. Each case runs on a
+// fresh object and a fresh context, so that no case sees what another changed.
 TEST(InternalObject, EveryPositionBehavesLikeItsExport) {
   for (const InterfaceCase& c : kCases) {
     IInternalObject* object = qelGETINTERNALOBJECT();
     ASSERT_NE(object, nullptr);
+    qel::CLibraryContext context;
     CaseOutputs viaObject, viaExport;
     const Outcome a = c.throughObject(object, viaObject);
     const int objectError = object->lpVtbl->qelGETLASTERROR(object);
-    const Outcome b = c.throughExport(viaExport);
-    const int exportError = qelGETLASTERROR();
+    const Outcome b = c.throughContext(context, viaExport);
+    const int exportError = context.m_lastError;
     EXPECT_TRUE(a == b) << c.position << " " << c.name << " " << c.variant << ": " << a.number << " vs " << b.number
                         << " '" << a.text << "' vs '" << b.text << "'";
     EXPECT_EQ(objectError, exportError) << c.name << " " << c.variant;
     EXPECT_EQ(std::memcmp(viaObject.out, viaExport.out, sizeof viaObject.out), 0) << c.name;
     object->lpVtbl->Destroy(object);
-    RestoreGlobalDefaults();
   }
 }
 
@@ -123,7 +125,16 @@ TEST(InternalObject, TwoObjectsOnTwoThreads) {
   // The objects come from the global context, which serves one thread at a time; each is then
   // used by its own thread.
   auto work = [](IInternalObject* object, double tolerance, int* failures) {
+    // Each object's composition text lives in its own context: the two threads read
+    // different texts at the same time.
+    const bool gases = object->lpVtbl->qelgGSID != nullptr;
+    const char* own = tolerance < 1e-6 ? "O2" : "N2";
+    const int id = gases ? object->lpVtbl->qelgNEWIDGS(object, tolerance < 1e-6 ? "O2:1" : "N2:1") : 0;
     for (int i = 0; i < 2000; ++i) {
+      if (gases) {
+        const char* text = object->lpVtbl->qelgGSID(object, id);
+        if (!text || std::string(text).find(own) == std::string::npos) ++*failures;
+      }
       if (object->lpVtbl->qelSETTOLERANCE(object, tolerance) != tolerance) ++*failures;
       if (object->lpVtbl->qelGETDELTATS(object) != -1 || object->lpVtbl->qelGETLASTERROR(object) != 8) ++*failures;
       if (object->lpVtbl->qelGETTOLERANCE(object) != tolerance) ++*failures;
