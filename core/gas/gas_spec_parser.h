@@ -1,6 +1,6 @@
 // Gas specifications: the text that names a registered gas or defines a mixture, e.g.
 // "AirMix", "N2:0,79;O2:0,21", "CH4:2KG;C2H6:500G", "{N2:1;O2:1}:3;CO2:1". This header holds
-// the pieces of the parser that need no database (white space, case-insensitive keys, the
+// what the parser does without a database (white space, case-insensitive keys, the
 // amount of one component) and the cache of parsed specifications.
 #pragma once
 

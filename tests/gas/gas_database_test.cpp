@@ -271,7 +271,7 @@ TEST_F(GasDatabaseTest, CompositionTexts) {
       {"N2:1", "N2:1.;"},
       {"{N2:1;O2:1}:1;AirMix:1", "N2:0.64015;O2:0.35495;CO2:1.5e-004;Ar:4.7e-003;H2:5.e-005;"},
   };
-  for (const Case& c : cases) EXPECT_STREQ(db->CompositionText(Spec(c.gas)), c.text) << c.gas;
+  for (const Case& c : cases) EXPECT_STREQ(db->CompositionText(Resolved(c.gas)), c.text) << c.gas;
   // Without amounts every fraction is not a number; a mixture of a caller's gases only has no
   // built-in part.
   const std::int32_t empty = db->NewGas(nullptr);

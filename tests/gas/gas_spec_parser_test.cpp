@@ -20,7 +20,7 @@ struct Fraction {
   double volume;
 };
 
-struct SpecCase {
+struct SpecificationCase {
   const char* text;
   std::int32_t code;                // 0: accepted
   std::vector<Fraction> fractions;  // volume fractions of the accepted gas (all NaN: "nan")
@@ -30,8 +30,8 @@ std::string Nested(int levels, const std::string& inner) {
   return std::string(levels, '{') + inner + std::string(levels, '}');
 }
 
-const std::vector<SpecCase>& SpecCases() {
-  static const std::vector<SpecCase> cases = {
+const std::vector<SpecificationCase>& SpecificationCases() {
+  static const std::vector<SpecificationCase> cases = {
       // Names of registered gases, white space and case ignored.
       {"AirMix", 0, {{"N2", 0.7803}, {"O2", 0.2099}, {"Ar", 0.0094}}},
       {" \t AIRMIX \r\n", 0, {{"N2", 0.7803}}},
@@ -115,7 +115,7 @@ const std::vector<SpecCase>& SpecCases() {
 }
 
 TEST_F(GasDatabaseTest, SpecificationForms) {
-  for (const SpecCase& c : SpecCases()) {
+  for (const SpecificationCase& c : SpecificationCases()) {
     SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
     CGasRecord* gas = nullptr;
     EXPECT_EQ(ThrownCode([&] { gas = db->ParseGasString(c.text); }), c.code);
@@ -134,14 +134,14 @@ TEST_F(GasDatabaseTest, SpecificationForms) {
 
 TEST_F(GasDatabaseTest, NestingIsBounded) {
   // As deep as the bound, and one level more, also when the inner levels are cached.
-  EXPECT_EQ(ThrownCode([&] { Spec(Nested(qel::kMaxGasSpecNesting, "N2:1").c_str()); }), 0);
-  EXPECT_EQ(ThrownCode([&] { Spec(Nested(qel::kMaxGasSpecNesting + 1, "N2:1").c_str()); }),
+  EXPECT_EQ(ThrownCode([&] { Resolved(Nested(qel::kMaxGasSpecNesting, "N2:1").c_str()); }), 0);
+  EXPECT_EQ(ThrownCode([&] { Resolved(Nested(qel::kMaxGasSpecNesting + 1, "N2:1").c_str()); }),
             qel::ErrorSyntax);
-  EXPECT_EQ(ThrownCode([&] { Spec(("O2;" + Nested(qel::kMaxGasSpecNesting + 1, "N2")).c_str()); }),
+  EXPECT_EQ(ThrownCode([&] { Resolved(("O2;" + Nested(qel::kMaxGasSpecNesting + 1, "N2")).c_str()); }),
             qel::ErrorSyntax);
   // Far deeper than any stack could follow.
-  EXPECT_EQ(ThrownCode([&] { Spec(Nested(1000000, "N2:1").c_str()); }), qel::ErrorSyntax);
-  EXPECT_EQ(ThrownCode([&] { Spec(std::string(1000000, '{').c_str()); }), qel::ErrorSyntax);
+  EXPECT_EQ(ThrownCode([&] { Resolved(Nested(1000000, "N2:1").c_str()); }), qel::ErrorSyntax);
+  EXPECT_EQ(ThrownCode([&] { Resolved(std::string(1000000, '{').c_str()); }), qel::ErrorSyntax);
 }
 
 TEST_F(GasDatabaseTest, NullAndResourceTexts) {
@@ -230,8 +230,8 @@ class CommaLocale {
 TEST_F(GasDatabaseTest, NumbersIgnoreTheProcessLocale) {
   CommaLocale locale;
   if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma on this system";
-  CGasRecord& a = Spec("N2:0.79;O2:0.21");
-  CGasRecord& b = Spec("N2:0,79;O2:0,21");
+  CGasRecord& a = Resolved("N2:0.79;O2:0.21");
+  CGasRecord& b = Resolved("N2:0,79;O2:0,21");
   EXPECT_NEAR(a.MoleFraction(&Gas(0)), 0.79, 1e-15);
   EXPECT_NEAR(b.MoleFraction(&Gas(0)), 0.79, 1e-15);
   EXPECT_STREQ(db->CompositionText(a), "N2:0.79;O2:0.21;");

@@ -27,7 +27,7 @@ class GasDatabaseTest : public ::testing::Test {
   GasDatabaseTest() : db(std::make_unique<qel::CGasDatabase>(&settings)) {}
 
   qel::CGasRecord& Gas(std::int32_t id) { return db->GasById(id); }
-  qel::CGasRecord& Spec(const char* text) { return *db->ParseGasString(text); }
+  qel::CGasRecord& Resolved(const char* text) { return *db->ParseGasString(text); }
 
   qel::CalcSettings settings;
   std::unique_ptr<qel::CGasDatabase> db;
