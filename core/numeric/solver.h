@@ -88,6 +88,26 @@ void SolveNewton2(const CalcSettings& s, double& x, double& y, System system, Af
   }
 }
 
+// Two-dimensional Newton that stops on the steps: each pass linearises at (x, y) (System
+// as for SolveNewton2; its `converged` is not read), adds the Cramer solution of
+// J (dx, dy) = -(r1, r2), and the pass whose steps are both strictly below the absolute
+// bounds (|dx| < boundX and |dy| < boundY) ends the loop with its step applied.
+template <class System>
+void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
+                         System system) {
+  IterationLimit limit(s);
+  for (;;) {
+    const Linearisation2 l = system(x, y);
+    const double det = l.a11 * l.a22 - l.a12 * l.a21;
+    const double dx = (l.a12 * l.r2 - l.a22 * l.r1) / det;
+    const double dy = (l.a21 * l.r1 - l.a11 * l.r2) / det;
+    x += dx;
+    y += dy;
+    limit.Step();
+    if (std::fabs(dx) < boundX && std::fabs(dy) < boundY) return;
+  }
+}
+
 // Newton's method on f(x) = target that stops on the value: the pass whose f lies within
 // `band` of the target (|f - target| < band) still takes its step, and the x after that
 // step is the result. FS is callable as void(double x, double& f, double& dfdx).
