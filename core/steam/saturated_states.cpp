@@ -1,0 +1,121 @@
+// Saturated-liquid and saturated-vapour properties by temperature (IF97 regions 1, 2 and 3
+// at the saturation pressure of region 4).
+#include "saturated_states.h"
+
+#include <cmath>
+#include <limits>
+
+#include "region1.h"
+#include "region2.h"
+#include "region3.h"
+#include "saturation.h"
+
+namespace qel::steam {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The point of the line at T: regions 1 and 2 need only p_s; region 3 needs the density of
+// the line, solved from the line's auxiliary density. A start or a pressure that is not
+// finite (T above 647.096 K, NaN or infinite T) gives a NaN density, so that every property
+// of such a point is NaN, as the formulas give it; the iteration is not entered then.
+SaturatedPoint Point(CalcSettings& s, double T, int lowRegion, double (*startDensity)(double)) {
+  SaturatedPoint at{T, SaturationPressure(T), kNaN, lowRegion};
+  if (T > kSaturatedRegion3Temperature) {
+    at.region = 3;
+    const double rho0 = startDensity(T);
+    if (std::isfinite(rho0) && std::isfinite(at.p)) at.rho = region3::DensityRegion3(s, at.p, T, rho0);
+  }
+  return at;
+}
+
+// One property of a point: the region-1, region-2 or region-3 function of it.
+template <double (*Region1)(double, double), double (*Region2)(double, double), double (*Region3)(double, double)>
+double Property(const SaturatedPoint& at) {
+  switch (at.region) {
+    case 1:
+      return Region1(at.p, at.T);
+    case 2:
+      return Region2(at.p, at.T);
+    default:
+      return Region3(at.rho, at.T);
+  }
+}
+
+double Volume3(double rho, double) { return 1.0 / rho; }
+double Density3(double rho, double) { return rho; }
+
+}  // namespace
+
+SaturatedPoint SaturatedWaterPoint(CalcSettings& s, double T) { return Point(s, T, 1, RoughWaterDensity); }
+SaturatedPoint SaturatedSteamPoint(CalcSettings& s, double T) { return Point(s, T, 2, RoughSteamDensity); }
+
+double VolumeAt(const SaturatedPoint& at) { return Property<region1::V1PT, region2::V2PT, Volume3>(at); }
+double DensityAt(const SaturatedPoint& at) { return Property<region1::D1PT, region2::D2PT, Density3>(at); }
+double InternalEnergyAt(const SaturatedPoint& at) {
+  return Property<region1::U1PT, region2::U2PT, region3::U3RT>(at);
+}
+double EntropyAt(const SaturatedPoint& at) { return Property<region1::S1PT, region2::S2PT, region3::S3RT>(at); }
+double EnthalpyAt(const SaturatedPoint& at) { return Property<region1::H1PT, region2::H2PT, region3::H3RT>(at); }
+double CpAt(const SaturatedPoint& at) { return Property<region1::Cp1PT, region2::Cp2PT, region3::Cp3RT>(at); }
+double CvAt(const SaturatedPoint& at) { return Property<region1::Cv1PT, region2::Cv2PT, region3::Cv3RT>(at); }
+double SpeedOfSoundAt(const SaturatedPoint& at) {
+  return Property<region1::W1PT, region2::W2PT, region3::W3RT>(at);
+}
+double JouleThompsonAt(const SaturatedPoint& at) {
+  return Property<region1::JouleThompson1PT, region2::JouleThompson2PT, region3::JouleThompson3RT>(at);
+}
+
+double IsentropicExponentAt(const SaturatedPoint& at) {
+  const double w = SpeedOfSoundAt(at);
+  return w * w / (VolumeAt(at) * at.p);
+}
+
+double AllPropertiesAt(const SaturatedPoint& at, StateProperties& out) {
+  switch (at.region) {
+    case 1:
+      return region1::AllProperties1PT(at.p, at.T, out);
+    case 2:
+      return region2::AllProperties2PT(at.p, at.T, out);
+    default:
+      return region3::AllProperties3RT(at.rho, at.T, out);
+  }
+}
+
+double CvTwoPhaseAt(const SaturatedPoint& at) {
+  StateProperties r;
+  AllPropertiesAt(at, r);
+  const double a = SaturationPressureSlope(at.T);
+  return r.cv - at.T * (r.dvdTp / r.dvdpT + a) * (a * r.dvdpT + r.dvdTp);
+}
+
+double VSWT(CalcSettings& s, double T) { return VolumeAt(SaturatedWaterPoint(s, T)); }
+double VSST(CalcSettings& s, double T) { return VolumeAt(SaturatedSteamPoint(s, T)); }
+double DSWT(CalcSettings& s, double T) { return DensityAt(SaturatedWaterPoint(s, T)); }
+double DSST(CalcSettings& s, double T) { return DensityAt(SaturatedSteamPoint(s, T)); }
+double USWT(CalcSettings& s, double T) { return InternalEnergyAt(SaturatedWaterPoint(s, T)); }
+double USST(CalcSettings& s, double T) { return InternalEnergyAt(SaturatedSteamPoint(s, T)); }
+double SSWT(CalcSettings& s, double T) { return EntropyAt(SaturatedWaterPoint(s, T)); }
+double SSST(CalcSettings& s, double T) { return EntropyAt(SaturatedSteamPoint(s, T)); }
+double HSWT(CalcSettings& s, double T) { return EnthalpyAt(SaturatedWaterPoint(s, T)); }
+double HSST(CalcSettings& s, double T) { return EnthalpyAt(SaturatedSteamPoint(s, T)); }
+double CpSWT(CalcSettings& s, double T) { return CpAt(SaturatedWaterPoint(s, T)); }
+double CpSST(CalcSettings& s, double T) { return CpAt(SaturatedSteamPoint(s, T)); }
+double CvSWT(CalcSettings& s, double T) { return CvAt(SaturatedWaterPoint(s, T)); }
+double CvSST(CalcSettings& s, double T) { return CvAt(SaturatedSteamPoint(s, T)); }
+double WSWT(CalcSettings& s, double T) { return SpeedOfSoundAt(SaturatedWaterPoint(s, T)); }
+double WSST(CalcSettings& s, double T) { return SpeedOfSoundAt(SaturatedSteamPoint(s, T)); }
+double KSWT(CalcSettings& s, double T) { return IsentropicExponentAt(SaturatedWaterPoint(s, T)); }
+double KSST(CalcSettings& s, double T) { return IsentropicExponentAt(SaturatedSteamPoint(s, T)); }
+double JouleThompsonSWT(CalcSettings& s, double T) { return JouleThompsonAt(SaturatedWaterPoint(s, T)); }
+double JouleThompsonSST(CalcSettings& s, double T) { return JouleThompsonAt(SaturatedSteamPoint(s, T)); }
+double CvDPSWT(CalcSettings& s, double T) { return CvTwoPhaseAt(SaturatedWaterPoint(s, T)); }
+double CvDPSST(CalcSettings& s, double T) { return CvTwoPhaseAt(SaturatedSteamPoint(s, T)); }
+double AllPropertiesSWT(CalcSettings& s, double T, StateProperties& out) {
+  return AllPropertiesAt(SaturatedWaterPoint(s, T), out);
+}
+double AllPropertiesSST(CalcSettings& s, double T, StateProperties& out) {
+  return AllPropertiesAt(SaturatedSteamPoint(s, T), out);
+}
+
+}  // namespace qel::steam
