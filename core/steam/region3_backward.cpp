@@ -402,6 +402,13 @@ struct State3 {
   double dpdT;    // (dp/dT)_rho
 };
 
+// The state of one pass of a solver. Residuals that are not finite (NaN or infinite input,
+// an iterate that left the positive densities) can never meet a stop test: ErrorNoRoot at
+// once instead of at the iteration limit.
+void RequireFinite(double a, double b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) Fail(ErrorNoRoot);
+}
+
 State3 StateAt(double rho, double T) {
   const ReducedHelmholtz f = Helmholtz3RT(rho, T);
   const double RT = R * T;
@@ -512,6 +519,7 @@ double RefineRegion3PH(CalcSettings& settings, double p, double h, double& rho, 
   SolveNewton2OnSteps(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
                       [&](double r, double t) {
                         const State3 st = StateAt(r, t);
+                        RequireFinite(st.h - h, st.p - p);
                         return Linearisation2{st.h - h,
                                               st.p - p,
                                               EnthalpySlopeRho(st, r, t),
@@ -528,6 +536,7 @@ double RefineRegion3PS(CalcSettings& settings, double p, double s, double& rho, 
   SolveNewton2OnSteps(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
                       [&](double r, double t) {
                         const State3 st = StateAt(r, t);
+                        RequireFinite(st.s - s, st.p - p);
                         return Linearisation2{st.s - s,
                                               st.p - p,
                                               EntropySlopeRho(st, r),
@@ -550,6 +559,7 @@ double RefineRegion3HS(CalcSettings& settings, double h, double s, double& rho, 
       [&](double r, double t) {
         const State3 st = StateAt(r, t);
         const double rh = st.h - h, rs = st.s - s;
+        RequireFinite(rh, rs);
         return Linearisation2{rh,
                               rs,
                               EnthalpySlopeRho(st, r, t),
@@ -640,6 +650,7 @@ double SolveRegion3RH(CalcSettings& settings, double rho, double h, double T0) {
   const double band = std::nextafter(settings.m_tolerance * h, std::numeric_limits<double>::infinity());
   const double T = SolveNewtonOnValue(settings, T0, h, band, [&](double t, double& f, double& dfdT) {
     const State3 st = StateAt(rho, t);
+    RequireFinite(st.h, 0.0);
     f = st.h;
     dfdT = EnthalpySlopeT(st, rho);
   });

@@ -34,7 +34,8 @@ double P3bHS(double h, double s);
 
 // ---- Solvers. ----
 // In tolerance mode the backward values are refined on the basic equation; with it off
-// they are the results. ErrorNoRoot when a refinement reaches the iteration limit.
+// they are the results. ErrorNoRoot when a refinement reaches the iteration limit, and at
+// once when its residuals are not finite (they could never meet the stop test).
 
 // T and v from (p,h), subregion by h_3ab(p). T3PH records the backward T, then the refined
 // one; V3PH records T in tolerance mode only.

@@ -474,6 +474,23 @@ TEST(Region3BackwardSolvers, DensityEnthalpy) {
   EXPECT_NEAR(SolveRegion3RH(off, x.rho, x.h, 743.15), x.T, kClose * x.T);
 }
 
+TEST(Region3BackwardSolvers, PairsThatAreNotFiniteFailAtOnce) {
+  // Without the early stop these would run to the (here practically endless) limit.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const State& x = State3a();
+  CalcSettings s = MakeSettings(1, 1, std::numeric_limits<std::int32_t>::max());
+  double rho = x.rho, T = x.T;
+  const std::function<void()> calls[] = {
+      [&] { RefineRegion3PH(s, x.p, nan, rho, T); },
+      [&] { RefineRegion3PS(s, nan, x.s, rho, T); },
+      [&] { RefineRegion3HS(s, x.h, nan, rho, T); },
+      [&] { SolveRegion3RH(s, x.rho, nan, 743.15); },
+      [&] { T3PH(s, nan, x.h); },
+      [&] { P3HS(s, x.h, nan); },
+  };
+  for (const auto& call : calls) EXPECT_EQ(CodeOf(call), ErrorNoRoot);
+}
+
 TEST(Region3BackwardSolvers, DensityDerivativesAreNotProvided) {
   EXPECT_EQ(CodeOf([] { DensityDerivative3PT(25e6, 700.0); }), ErrorNotImplemented);
 }
