@@ -346,7 +346,9 @@ TEST_F(Calls, ArrayCellsStandInTheOrderOfTheirQuantities) {
         if (quantities[k].empty() || !host.Find(quantities[k])) continue;
         const Cell single = host.Call(quantities[k], arguments);
         if (single.kind != Cell::kNumber) continue;
-        EXPECT_NEAR(cells.cells[k].number, single.number, 1e-9 * std::fabs(single.number))
+        // Relative agreement, with a small absolute floor for quantities that are a
+        // cancellation residue, such as u = h - p v of the liquid at the triple point.
+        EXPECT_NEAR(cells.cells[k].number, single.number, 1e-9 * std::fabs(single.number) + 1e-9)
             << Describe(array, arguments) << " cell " << k << " against " << quantities[k];
         ++compared;
       }

@@ -274,10 +274,12 @@ TEST(ComClient, TextArgumentsReachTheLibraryInTheThreadCodePage) {
   const auto exported = reinterpret_cast<GasProperty>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"UBOQEL6.dll"), "qelgCPGST")));
   ASSERT_NE(exported, nullptr);
-  Bstr air(L"AirMix");
+  // Nitrogen is a built-in gas that no earlier call of the process can have deleted.
+  Bstr nitrogen(L"N2");
   Variant result;
-  ASSERT_EQ(InvokeText(calculator.get(), cpgst, air.get(), 300, true, &result.v), S_OK);
-  EXPECT_EQ(V_R8(&result.v), exported("AirMix", 300));
+  ASSERT_EQ(InvokeText(calculator.get(), cpgst, nitrogen.get(), 300, true, &result.v), S_OK);
+  EXPECT_EQ(V_R8(&result.v), exported("N2", 300));
+  EXPECT_GT(V_R8(&result.v), 1000);
   // Characters outside the code page arrive as its default character: no such gas.
   Bstr foreign(L"\x4E2D\x6587");
   ASSERT_EQ(InvokeText(calculator.get(), cpgst, foreign.get(), 300, true, &result.v), S_OK);
@@ -289,12 +291,10 @@ TEST(ComClient, TextArgumentsReachTheLibraryInTheThreadCodePage) {
   Bstr huge(longText.c_str(), static_cast<UINT>(longText.size()));
   ASSERT_EQ(InvokeText(calculator.get(), cpgst, huge.get(), 300, true, &result.v), S_OK);
   EXPECT_EQ(V_R8(&result.v), -1);
-  // A null BSTR is the empty name: registered once, refused the second time.
-  ASSERT_EQ(InvokeText(calculator.get(), newName, nullptr, 0, false, &result.v), S_OK);
-  EXPECT_GE(V_I4(&result.v), 0);
+  // A null BSTR arrives as the empty name, which the library refuses as a gas name.
   ASSERT_EQ(InvokeText(calculator.get(), newName, nullptr, 0, false, &result.v), S_OK);
   EXPECT_EQ(V_I4(&result.v), -1);
-  EXPECT_EQ(LastError(calculator.get()), QEL_ERROR_GAS_NOT_FOUND);
+  EXPECT_EQ(LastError(calculator.get()), QEL_ERROR_BAD_PARAMETERS);
 }
 
 // Text results under thread locales of several kinds, a locale without an ANSI code page

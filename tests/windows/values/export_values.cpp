@@ -127,6 +127,9 @@ class Writer {
       else if (k == "out") ++outs;
       else return;
     }
+    // Only the out-pointer shapes CallWith knows: the gas data call, which writes 23 values
+    // through pointers of its own kind, is left out.
+    if (outs != 0 && outs != 2 && outs != 14) return;
     std::size_t doubles = 0;
     for (char k : in) doubles += k == 'd';
     const std::vector<double>& grid = doubles <= 2 ? kMany : doubles == 3 ? kSome : kFew;
