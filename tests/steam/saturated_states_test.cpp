@@ -199,6 +199,23 @@ TEST(SaturatedStates, ContinuityTowardTheCriticalPoint) {
   EXPECT_NEAR(HSWT(s, Tc), region3::H3RT(kCriticalDensity, Tc), 400.0);
 }
 
+// The liquid line stays continuous and solvable up to Tc on a fine grid. (The vapour line
+// does not within 3.4e-5 K of Tc: from about 647.095966 K the IF97 saturation pressure lies
+// above the vapour spinodal of the region-3 isotherm, which then has only its liquid root;
+// started from the auxiliary vapour density, the iteration lands on that root or reaches
+// the iteration limit. That is the behaviour of the specified algorithm, left as it is.)
+TEST(SaturatedStates, LiquidLineUpToTheCriticalPoint) {
+  CalcSettings s = Settings();
+  double last = kInf, lastH = 0;
+  for (double T = 647.0959; T <= kCriticalTemperature; T += 1e-7) {
+    const double rho = DSWT(s, T), h = HSWT(s, T);
+    EXPECT_LT(rho, last + 1e-4) << T;
+    EXPECT_GT(h, lastH - 1.0) << T;
+    EXPECT_NEAR(rho, last == kInf ? rho : last, 0.05) << T;
+    last = rho, lastH = h;
+  }
+}
+
 // The auxiliary densities of the 1992 release: its Table 1 values are matched by the IF97
 // saturated densities to 3e-5 (liquid) and 1e-4 (vapour), and the auxiliary equations stay within 0.1 %
 // of the IF97 line up to 640 K (they only start the region-3 iterations).
