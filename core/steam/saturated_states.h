@@ -56,7 +56,7 @@ double AllPropertiesAt(const SaturatedPoint& at, StateProperties& out);
 // cv on the two-phase side of the line: cv - T (dv/dp)_T (dp_s/dT - (dp/dT)_v)^2.
 double CvTwoPhaseAt(const SaturatedPoint& at);
 
-// ---- The operations of Part 2.106, one per property and line. ----
+// ---- One operation per property and line. ----
 double VSWT(CalcSettings& s, double T);  // v'
 double VSST(CalcSettings& s, double T);  // v''
 double DSWT(CalcSettings& s, double T);  // rho'

@@ -37,7 +37,7 @@ class SaturationApi : public ::testing::Test {
 
 using Export = double(QEL_CALL*)(double);
 
-// The engine value of one member at T, from the operations Part 1.142 names.
+// The engine value of one member at T, from the engine operations it is made of.
 using Reference = double (*)(qel::CalcSettings&, double);
 
 double PstRef(qel::CalcSettings&, double T) { return SaturationPressure(T); }
@@ -116,7 +116,7 @@ double CallAll(AllProperties f, double T, double (&out)[14]) {
 const std::pair<const char*, AllProperties> kAllProperties[] = {{"qelVUSHCVWDERPTSWT", qelVUSHCVWDERPTSWT},
                                                                 {"qelVUSHCVWDERPTSST", qelVUSHCVWDERPTSST}};
 
-// Every member is its engine operation (combined as Part 1.142 says), bit for bit, over the
+// Every member is its engine operation (combined as the method composes it), bit for bit, over the
 // whole line, in regions 1/2 and 3, in both tolerance modes.
 TEST_F(SaturationApi, MembersAreTheEngineOperations) {
   std::vector<double> temperatures;
