@@ -1,0 +1,194 @@
+// Wet steam by (T, x) and the vapour fraction by (T, property).
+#include "wet_steam.h"
+
+#include "../numeric/fast_sqrt.h"
+#include "saturation.h"
+#include "transport.h"
+
+namespace qel::steam {
+namespace {
+
+using PropertyOf = double (*)(const SaturatedPoint&);
+
+// The transport properties of one line's state at the line density 1/v.
+double Conductivity(const SaturatedPoint& at) { return ThermCondIndustrial(1 / VolumeAt(at), at.T); }
+double Viscosity(const SaturatedPoint& at) { return DynVisRhoT(1 / VolumeAt(at), at.T); }
+double KinematicViscosity(const SaturatedPoint& at) { return VolumeAt(at) * DynVisRhoT(1 / VolumeAt(at), at.T); }
+double Prandtl(const SaturatedPoint& at) {
+  const double rho = 1 / VolumeAt(at);
+  return CpAt(at) * DynVisRhoT(rho, at.T) / ThermCondIndustrial(rho, at.T);
+}
+
+// The linear mixture of one property, and its inverse.
+template <PropertyOf Property>
+double Mixture(CalcSettings& s, double T, double x) {
+  const SaturatedPair lines = SaturatedPairAt(s, T);
+  return MixLinearly(Property(lines.liquid), Property(lines.vapour), x);
+}
+
+template <PropertyOf Property>
+double Fraction(CalcSettings& s, double T, double y) {
+  const SaturatedPair lines = SaturatedPairAt(s, T);
+  return FractionOnLine(y, Property(lines.liquid), Property(lines.vapour));
+}
+
+// What the isentropic properties of the mixture need from the two lines: the volumes, the
+// isentropic compressibilities kappa = -cv_sigma / (T D^2) of the two line ends and p_s.
+struct IsentropicLines {
+  double vLiquid, vVapour;
+  double kappaLiquid, kappaVapour;
+  double p;
+};
+
+IsentropicLines IsentropicLinesAt(CalcSettings& s, double T) {
+  const SaturatedPair lines = SaturatedPairAt(s, T);
+  const double D = SaturationPressureSlope(T);
+  const double TD2 = T * D * D;
+  return {VolumeAt(lines.liquid), VolumeAt(lines.vapour), -CvTwoPhaseAt(lines.liquid) / TD2,
+          -CvTwoPhaseAt(lines.vapour) / TD2, lines.liquid.p};
+}
+
+// k = -v / (p_s kappa) of the mixture.
+double IsentropicExponent(const IsentropicLines& at, double x) {
+  return -MixLinearly(at.vLiquid, at.vVapour, x) / (at.p * MixLinearly(at.kappaLiquid, at.kappaVapour, x));
+}
+
+// rho^2 (rho' - rho'') / (rho' rho'' (h'' - h')) of the mixture, the factor of both density
+// derivatives, with the mixture's two-phase-side cv for (drho/dp)_h.
+struct DensityDerivativeParts {
+  double rho;     // mixture density
+  double factor;  // rho^2 (rho' - rho'') / (rho' rho'' (h'' - h'))
+  double cvMix;
+};
+
+DensityDerivativeParts DensityDerivativePartsAt(CalcSettings& s, double T, double x, bool withCv) {
+  const SaturatedPair lines = SaturatedPairAt(s, T);
+  const double rhoLiquid = DensityAt(lines.liquid), rhoVapour = DensityAt(lines.vapour);
+  const double rho = rhoLiquid * rhoVapour / MixLinearly(rhoVapour, rhoLiquid, x);
+  const double dh = EnthalpyAt(lines.vapour) - EnthalpyAt(lines.liquid);
+  const double cvMix = withCv ? MixLinearly(CvTwoPhaseAt(lines.liquid), CvTwoPhaseAt(lines.vapour), x) : 0.0;
+  return {rho, rho * rho * (rhoLiquid - rhoVapour) / (rhoLiquid * rhoVapour * dh), cvMix};
+}
+
+}  // namespace
+
+SaturatedPair SaturatedPairAt(CalcSettings& s, double T) {
+  const SaturatedPoint liquid = SaturatedWaterPoint(s, T);
+  return {liquid, SaturatedSteamPoint(s, T)};
+}
+
+void RefuseNonLinearMixture(const CalcSettings& s) {
+  if (s.m_checkRangeMode) Fail(ErrorOutOfRange);
+}
+
+double VSTX(CalcSettings& s, double T, double x) { return Mixture<VolumeAt>(s, T, x); }
+
+double DSTX(CalcSettings& s, double T, double x) {
+  const SaturatedPair lines = SaturatedPairAt(s, T);
+  const double rhoLiquid = DensityAt(lines.liquid), rhoVapour = DensityAt(lines.vapour);
+  return rhoLiquid * rhoVapour / MixLinearly(rhoVapour, rhoLiquid, x);
+}
+
+double USTX(CalcSettings& s, double T, double x) { return Mixture<InternalEnergyAt>(s, T, x); }
+double SSTX(CalcSettings& s, double T, double x) { return Mixture<EntropyAt>(s, T, x); }
+double HSTX(CalcSettings& s, double T, double x) { return Mixture<EnthalpyAt>(s, T, x); }
+
+double CpSTX(CalcSettings& s, double T, double x) {
+  RefuseNonLinearMixture(s);
+  return Mixture<CpAt>(s, T, x);
+}
+
+double CvSTX(CalcSettings& s, double T, double x) { return Mixture<CvTwoPhaseAt>(s, T, x); }
+
+double KSTX(CalcSettings& s, double T, double x) { return IsentropicExponent(IsentropicLinesAt(s, T), x); }
+
+double WSTX(CalcSettings& s, double T, double x) {
+  const IsentropicLines at = IsentropicLinesAt(s, T);
+  return Sqrt(MixLinearly(at.vLiquid, at.vVapour, x) * at.p * IsentropicExponent(at, x));
+}
+
+double ThermCondSTX(CalcSettings& s, double T, double x) {
+  RefuseNonLinearMixture(s);
+  return Mixture<Conductivity>(s, T, x);
+}
+
+double DynVisSTX(CalcSettings& s, double T, double x) {
+  RefuseNonLinearMixture(s);
+  return Mixture<Viscosity>(s, T, x);
+}
+
+double KinVisSTX(CalcSettings& s, double T, double x) {
+  RefuseNonLinearMixture(s);
+  return Mixture<KinematicViscosity>(s, T, x);
+}
+
+double PrandtleSTX(CalcSettings& s, double T, double x) {
+  RefuseNonLinearMixture(s);
+  return Mixture<Prandtl>(s, T, x);
+}
+
+double DDDPhSTX(CalcSettings& s, double T, double x) {
+  const DensityDerivativeParts d = DensityDerivativePartsAt(s, T, x, true);
+  return (d.cvMix / SaturationPressureSlope(T) + 1 / d.rho) * d.factor;
+}
+
+double DDDHpSTX(CalcSettings& s, double T, double x) { return -DensityDerivativePartsAt(s, T, x, false).factor; }
+
+double XSTV(CalcSettings& s, double T, double v) { return Fraction<VolumeAt>(s, T, v); }
+double XSTU(CalcSettings& s, double T, double u) { return Fraction<InternalEnergyAt>(s, T, u); }
+double XSTS(CalcSettings& s, double T, double entropy) { return Fraction<EntropyAt>(s, T, entropy); }
+double XSTH(CalcSettings& s, double T, double h) { return Fraction<EnthalpyAt>(s, T, h); }
+double XSTCv(CalcSettings& s, double T, double cv) { return Fraction<CvTwoPhaseAt>(s, T, cv); }
+
+double XSTCp(CalcSettings& s, double T, double cp) {
+  RefuseNonLinearMixture(s);
+  return Fraction<CpAt>(s, T, cp);
+}
+
+double XSTThermCond(CalcSettings& s, double T, double lambda) {
+  RefuseNonLinearMixture(s);
+  return Fraction<Conductivity>(s, T, lambda);
+}
+
+double XSTDynVis(CalcSettings& s, double T, double eta) {
+  RefuseNonLinearMixture(s);
+  return Fraction<Viscosity>(s, T, eta);
+}
+
+double XSTKinVis(CalcSettings& s, double T, double nu) {
+  RefuseNonLinearMixture(s);
+  return Fraction<KinematicViscosity>(s, T, nu);
+}
+
+double XSTPrandtle(CalcSettings& s, double T, double prandtl) {
+  RefuseNonLinearMixture(s);
+  return Fraction<Prandtl>(s, T, prandtl);
+}
+
+// w^2 kappa + v^2 = 0 with v and kappa linear in x: q2 x^2 + q1 x + q0 = 0. The root with
+// the + sign of the discriminant is taken when it lies in [0, 1], else the other one.
+double XSTW(CalcSettings& s, double T, double w) {
+  const IsentropicLines at = IsentropicLinesAt(s, T);
+  const double dv = at.vVapour - at.vLiquid;
+  const double w2 = w * w;
+  const double q2 = dv * dv;
+  const double q1 = 2 * at.vLiquid * dv + w2 * (at.kappaVapour - at.kappaLiquid);
+  const double q0 = at.vLiquid * at.vLiquid + w2 * at.kappaLiquid;
+  const double Q = q1 * q1 - 4 * q2 * q0;
+  if (!(Q >= 0)) Fail(ErrorBadParameters);
+  const double root = Sqrt(Q);
+  const double first = (-q1 + root) / (2 * q2);
+  if (first >= 0 && first <= 1) return first;
+  const double second = (-q1 - root) / (2 * q2);
+  if (second >= 0 && second <= 1) return second;
+  Fail(ErrorBadParameters);
+}
+
+// k p_s kappa + v = 0 with v and kappa linear in x.
+double XSTK(CalcSettings& s, double T, double k) {
+  const IsentropicLines at = IsentropicLinesAt(s, T);
+  const double kp = k * at.p;
+  return (at.vLiquid + kp * at.kappaLiquid) / (kp * (at.kappaLiquid - at.kappaVapour) + at.vLiquid - at.vVapour);
+}
+
+}  // namespace qel::steam
