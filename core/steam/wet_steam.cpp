@@ -166,7 +166,11 @@ double XSTPrandtle(CalcSettings& s, double T, double prandtl) {
 }
 
 // w^2 kappa + v^2 = 0 with v and kappa linear in x: q2 x^2 + q1 x + q0 = 0. The root with
-// the + sign of the discriminant is taken when it lies in [0, 1], else the other one.
+// the + sign of the discriminant is taken when it lies in [0, 1], else the other one. Each
+// root is evaluated in the form without cancellation (q0 / q2 is their product), so that
+// the small root near a line end keeps its digits. A speed of sound of a line end itself
+// gives a root that rounding puts a few units beyond 0 or 1; a root within the relative
+// tolerance of the interval is taken as its end.
 double XSTW(CalcSettings& s, double T, double w) {
   const IsentropicLines at = IsentropicLinesAt(s, T);
   const double dv = at.vVapour - at.vLiquid;
@@ -177,10 +181,19 @@ double XSTW(CalcSettings& s, double T, double w) {
   const double Q = q1 * q1 - 4 * q2 * q0;
   if (!(Q >= 0)) Fail(ErrorBadParameters);
   const double root = Sqrt(Q);
-  const double first = (-q1 + root) / (2 * q2);
-  if (first >= 0 && first <= 1) return first;
-  const double second = (-q1 - root) / (2 * q2);
-  if (second >= 0 && second <= 1) return second;
+  double plus, minus;
+  if (q1 >= 0) {
+    minus = (-q1 - root) / (2 * q2);
+    plus = 2 * q0 / (-q1 - root);
+  } else {
+    plus = (-q1 + root) / (2 * q2);
+    minus = 2 * q0 / (-q1 + root);
+  }
+  const double band = s.m_tolerance;
+  auto inInterval = [band](double x) { return x >= -band && x <= 1 + band; };
+  auto snapped = [](double x) { return x < 0 ? 0.0 : x > 1 ? 1.0 : x; };
+  if (inInterval(plus)) return snapped(plus);
+  if (inInterval(minus)) return snapped(minus);
   Fail(ErrorBadParameters);
 }
 

@@ -225,6 +225,21 @@ TEST(WetSteam, VapourFractionFromTheSpeedOfSound) {
   EXPECT_EQ(CodeOf([&] { XSTW(s, kNaN, 400.0); }), ErrorBadParameters);
 }
 
+// The speeds of sound of the two line ends give their vapour fraction in [0, 1] all along
+// the line, also where rounding puts the roots a few units beyond the interval.
+TEST(WetSteam, SpeedOfSoundOfTheLineEnds) {
+  CalcSettings s = Settings();
+  int n = 0;
+  for (double T = 273.15; T < 647.096; T += 0.0737, ++n) {
+    const double liquid = XSTW(s, T, WSTX(s, T, 0.0)), vapour = XSTW(s, T, WSTX(s, T, 1.0));
+    EXPECT_GE(liquid, 0.0) << T;
+    EXPECT_LT(liquid, 1e-14) << T;
+    EXPECT_LE(vapour, 1.0) << T;
+    EXPECT_GT(vapour, 1 - 1e-14) << T;
+  }
+  EXPECT_GT(n, 5000);
+}
+
 // Codes of the saturated states pass through: the region-3 density iteration at the limit.
 TEST(WetSteam, IterationLimitPassesThrough) {
   CalcSettings one = Settings(0, 1);

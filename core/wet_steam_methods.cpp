@@ -1,0 +1,98 @@
+// Wet steam by temperature and vapour fraction (codes ending in STX) and the vapour
+// fraction from temperature and one property of the mixture (codes beginning with XST).
+#include <cmath>
+
+#include "library_context.h"
+#include "steam/saturation.h"
+#include "steam/wet_steam.h"
+#include "wet_steam_checks.h"
+
+namespace qel {
+
+using namespace steam;
+
+namespace {
+
+using MixtureOf = double (*)(CalcSettings&, double, double);
+
+// The Joule-Thomson coefficient of wet steam, 1/(dp_s/dT), the same for every x.
+double WetSteamJouleThompson(double T) { return 1 / SaturationPressureSlope(T); }
+
+// The vapour fraction is not determined by the Joule-Thomson coefficient; the given
+// coefficient is only tested against the wet-steam value at T, relative to it (absolute
+// when it is 0), and the result is 0. A coefficient that is not finite never matches; a
+// temperature at which the wet-steam value is not finite gives a result that is not finite.
+double MatchWetSteamJouleThompson(const CalcSettings& s, double T, double jouleThompson) {
+  const double wetSteam = WetSteamJouleThompson(T);
+  if (!std::isfinite(wetSteam)) return wetSteam;
+  const double d = std::fabs(wetSteam - jouleThompson);
+  const double deviation = jouleThompson != 0 ? d / std::fabs(jouleThompson) : d;
+  if (!(deviation <= s.m_tolerance)) Fail(ErrorOutOfRange);
+  return 0.0;
+}
+
+}  // namespace
+
+// A property of the mixture at (T, x): the temperature and the vapour-fraction checks, then
+// the engine (which refuses the non-linear mixtures itself in check-range mode).
+static double WetSteam(CLibraryContext& context, double T, double x, MixtureOf mixture) {
+  return context.Run(
+      [&] {
+        CheckSaturationTemperatureRange(T);
+        CheckVapourFraction(x);
+      },
+      [&] { return mixture(context.m_calculator.Settings(), T, x); });
+}
+
+// The vapour fraction at T from a property y: the temperature check, the engine (with its
+// refusal), then the check of the computed fraction.
+static double VapourFraction(CLibraryContext& context, double T, double y, MixtureOf fraction) {
+  double x = 0;
+  return context.Run([&] { CheckSaturationTemperatureRange(T); },
+                     [&] { return x = fraction(context.m_calculator.Settings(), T, y); },
+                     [&] { CheckVapourFraction(x); });
+}
+
+double CLibraryContext::qelVSTX(double T, double x) { return WetSteam(*this, T, x, VSTX); }
+double CLibraryContext::qelUSTX(double T, double x) { return WetSteam(*this, T, x, USTX); }
+double CLibraryContext::qelSSTX(double T, double x) { return WetSteam(*this, T, x, SSTX); }
+double CLibraryContext::qelHSTX(double T, double x) { return WetSteam(*this, T, x, HSTX); }
+double CLibraryContext::qelCPSTX(double T, double x) { return WetSteam(*this, T, x, CpSTX); }
+double CLibraryContext::qelCVSTX(double T, double x) { return WetSteam(*this, T, x, CvSTX); }
+double CLibraryContext::qelWSTX(double T, double x) { return WetSteam(*this, T, x, WSTX); }
+double CLibraryContext::qelTHERMCONDSTX(double T, double x) { return WetSteam(*this, T, x, ThermCondSTX); }
+double CLibraryContext::qelDYNVISSTX(double T, double x) { return WetSteam(*this, T, x, DynVisSTX); }
+double CLibraryContext::qelPRANDTLESTX(double T, double x) { return WetSteam(*this, T, x, PrandtleSTX); }
+double CLibraryContext::qelKINVISSTX(double T, double x) { return WetSteam(*this, T, x, KinVisSTX); }
+double CLibraryContext::qelKSTX(double T, double x) { return WetSteam(*this, T, x, KSTX); }
+
+// x takes part in its check only.
+double CLibraryContext::qelJOULETHOMPSONSTX(double T, double x) {
+  return WetSteam(*this, T, x, [](CalcSettings&, double T, double) { return WetSteamJouleThompson(T); });
+}
+
+double CLibraryContext::qelXSTV(double T, double v) { return VapourFraction(*this, T, v, XSTV); }
+double CLibraryContext::qelXSTU(double T, double u) { return VapourFraction(*this, T, u, XSTU); }
+double CLibraryContext::qelXSTS(double T, double s) { return VapourFraction(*this, T, s, XSTS); }
+double CLibraryContext::qelXSTH(double T, double h) { return VapourFraction(*this, T, h, XSTH); }
+double CLibraryContext::qelXSTCP(double T, double cp) { return VapourFraction(*this, T, cp, XSTCp); }
+double CLibraryContext::qelXSTCV(double T, double cv) { return VapourFraction(*this, T, cv, XSTCv); }
+double CLibraryContext::qelXSTW(double T, double w) { return VapourFraction(*this, T, w, XSTW); }
+double CLibraryContext::qelXSTTHERMCOND(double T, double thermcond) {
+  return VapourFraction(*this, T, thermcond, XSTThermCond);
+}
+double CLibraryContext::qelXSTDYNVIS(double T, double dynvis) { return VapourFraction(*this, T, dynvis, XSTDynVis); }
+double CLibraryContext::qelXSTKINVIS(double T, double kinvis) { return VapourFraction(*this, T, kinvis, XSTKinVis); }
+double CLibraryContext::qelXSTPRANDTLE(double T, double prandtle) {
+  return VapourFraction(*this, T, prandtle, XSTPrandtle);
+}
+double CLibraryContext::qelXSTK(double T, double k) { return VapourFraction(*this, T, k, XSTK); }
+
+// The given coefficient tested against the wet-steam value in either mode; no check of a
+// computed fraction.
+double CLibraryContext::qelXSTJOULETHOMPSON(double T, double joulethompson) {
+  return Run([&] { CheckSaturationTemperatureRange(T); },
+             [&] { return MatchWetSteamJouleThompson(m_calculator.Settings(), T, joulethompson); });
+}
+
+}  // namespace qel
