@@ -2,16 +2,20 @@
 # Installs the Debian packages that building and testing need, and only those missing;
 # quick when everything is there. Run as root or with sudo available.
 #
-#   tools/install-deps.sh            build tools, cross compilers, Wine, test libraries
-#   tools/install-deps.sh --octave   also Octave with its development files (large)
-#   QEL_WITH_OCTAVE=1 tools/install-deps.sh   the same
+#   tools/install-deps.sh               build tools, cross compilers, Wine, test libraries,
+#                                       and Octave with its development files (the MATLAB
+#                                       gateways are built and tested as Octave MEX files)
+#   tools/install-deps.sh --no-octave   all but Octave (large)
+#   QEL_WITH_OCTAVE=0 tools/install-deps.sh   the same
+#   (--octave is still accepted; it is the default now)
 set -eu
 
-with_octave=${QEL_WITH_OCTAVE:-0}
+with_octave=${QEL_WITH_OCTAVE:-1}
 for arg in "$@"; do
   case $arg in
     --octave) with_octave=1 ;;
-    *) echo "usage: $0 [--octave]" >&2; exit 2 ;;
+    --no-octave) with_octave=0 ;;
+    *) echo "usage: $0 [--no-octave]" >&2; exit 2 ;;
   esac
 done
 

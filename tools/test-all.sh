@@ -8,6 +8,8 @@
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   tsan     the core tests in build-tsan under ThreadSanitizer
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
+#   octave   the MATLAB gateways of build-native-ci as Octave MEX files, their tests in
+#            octave-cli (tests/matlab/run_octave_tests.sh)
 #   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
 # The test runs go side by side; each one's log is printed after it ends.
 #
@@ -109,6 +111,8 @@ if [ "${result[asan-build]}" = passed ]; then
 fi
 steps+=(tsan)
 run tsan tsan
+steps+=(octave)
+run octave tests/matlab/run_octave_tests.sh build-native-ci
 if [ -f tests/fuzz/run_gas_spec_fuzz.sh ]; then
   steps+=(fuzz)
   run fuzz bash tests/fuzz/run_gas_spec_fuzz.sh 60

@@ -1,0 +1,11 @@
+% The first `n` outputs of name(args{:}) in a cell; with n = 0 the call without outputs
+% requested, whose answer (if any) is the one element.
+function out = call_outputs(name, args, n)
+  if n == 0
+    feval(name, args{:});
+    out = {};
+    return;
+  end
+  out = cell(1, n);
+  [out{:}] = feval(name, args{:});
+end

@@ -1,0 +1,24 @@
+% Runs the tests of this folder against the gateways on the path; returns the number of
+% failed checks (0 when all pass). The library errors come last, as they delete the gases
+% that a caller may delete ("AirMix" and "N2AirMix" among them).
+function failures = run_tests()
+  tests = {'test_numeric_classes', 'test_shapes', 'test_text', 'test_all_properties', 'test_arguments', ...
+           'test_library_errors'};
+  check('reset');
+  for k = 1:numel(tests)
+    name = tests{k};
+    before = check('failures');
+    try
+      feval(name);
+    catch e
+      check(false, sprintf('%s stopped: %s', name, e.message));
+    end
+    printf('%-24s %s\n', name, ifelse_text(check('failures') == before, 'passed', 'FAILED'));
+  end
+  [failures, total] = check('failures');
+  printf('%d checks, %d failed\n', total, failures);
+end
+
+function t = ifelse_text(c, a, b)
+  if c, t = a; else, t = b; end
+end
