@@ -1,0 +1,322 @@
+// Dispatch of the (p,h) and (p,s) properties: one solve of the state, one evaluation in the
+// region of the state.
+#include "dispatch_ph_ps.h"
+
+#include <cmath>
+
+#include "region1.h"
+#include "region2.h"
+#include "region3.h"
+#include "region3_backward.h"
+#include "region5.h"
+#include "region_selection.h"
+#include "saturated_states.h"
+#include "saturation.h"
+#include "state_properties.h"
+#include "transport.h"
+#include "wet_steam.h"
+
+namespace qel::steam {
+
+namespace {
+
+// A (p,h) or (p,s) pair once its region is known and its temperature solved.
+struct SolvedState {
+  int region;
+  double T;    // K
+  double rho;  // region 3: the density of the solve, kg/m3
+  double x;    // region 4: the vapour fraction
+};
+
+// How a region-3 state given by (p,s) gets its density: from the (p,s) solve together with
+// T, or afresh from (p,T) at the solved T.
+enum class Region3Density { kSolved, kOfPressureAndTemperature };
+
+// Region 3 from (p,h): the backward T and v of the subregion (3a up to h_3ab(p)), recorded,
+// then refined together in tolerance mode.
+void SolveRegion3PH(CalcSettings& settings, double p, double h, SolvedState& state) {
+  const bool sub3a = h <= region3::EnthalpyB3ab(p);
+  state.T = sub3a ? region3::T3aPH(p, h) : region3::T3bPH(p, h);
+  state.rho = 1.0 / (sub3a ? region3::V3aPH(p, h) : region3::V3bPH(p, h));
+  settings.SetSolvedT(state.T);
+  if (settings.m_toleranceMode == 0) return;
+  region3::RefineRegion3PH(settings, p, h, state.rho, state.T);
+  settings.SetSolvedT(state.T);
+}
+
+// The same from (p,s), subregion 3a up to the critical entropy.
+void SolveRegion3PS(CalcSettings& settings, double p, double s, SolvedState& state) {
+  const bool sub3a = s <= region3::kCriticalEntropy;
+  state.T = sub3a ? region3::T3aPS(p, s) : region3::T3bPS(p, s);
+  state.rho = 1.0 / (sub3a ? region3::V3aPS(p, s) : region3::V3bPS(p, s));
+  settings.SetSolvedT(state.T);
+  if (settings.m_toleranceMode == 0) return;
+  region3::RefineRegion3PS(settings, p, s, state.rho, state.T);
+  settings.SetSolvedT(state.T);
+}
+
+// The vapour fraction of a two-phase state at T from its enthalpy or entropy; not limited
+// to [0,1].
+double TwoPhaseFraction(CalcSettings& settings, double T, double value, double (*property)(const SaturatedPoint&)) {
+  const SaturatedPair line = SaturatedPairAt(settings, T);
+  return FractionOnLine(value, property(line.liquid), property(line.vapour));
+}
+
+SolvedState SolveInRegionPH(CalcSettings& settings, int region, double p, double h) {
+  SolvedState state{region, NAN, NAN, NAN};
+  switch (region) {
+    case 1:
+      state.T = region1::T1PH(settings, p, h);
+      break;
+    case 2:
+      state.T = region2::T2PH(settings, p, h);
+      break;
+    case 3:
+      SolveRegion3PH(settings, p, h, state);
+      break;
+    case 4:
+      state.T = SaturationTemperature(p);
+      state.x = TwoPhaseFraction(settings, state.T, h, EnthalpyAt);
+      break;
+    case 5:
+      state.T = region5::T5PH(settings, p, h);
+      break;
+    default:
+      Fail(ErrorUnknownArea);
+  }
+  return state;
+}
+
+SolvedState SolvePH(CalcSettings& settings, double p, double h) {
+  return SolveInRegionPH(settings, RegionPH(settings, p, h), p, h);
+}
+
+SolvedState SolvePS(CalcSettings& settings, double p, double s,
+                    Region3Density density = Region3Density::kSolved) {
+  SolvedState state{RegionPS(settings, p, s), NAN, NAN, NAN};
+  switch (state.region) {
+    case 1:
+      state.T = region1::T1PS(settings, p, s);
+      break;
+    case 2:
+      state.T = region2::T2PS(settings, p, s);
+      break;
+    case 3:
+      if (density == Region3Density::kSolved) {
+        SolveRegion3PS(settings, p, s, state);
+      } else {
+        state.T = region3::T3PS(settings, p, s);
+        state.rho = region3::D3PT(settings, p, state.T);
+      }
+      break;
+    case 4:
+      state.T = SaturationTemperature(p);
+      state.x = TwoPhaseFraction(settings, state.T, s, EntropyAt);
+      break;
+    case 5:
+      state.T = region5::T5PS(settings, p, s);
+      break;
+    default:
+      Fail(ErrorUnknownArea);
+  }
+  return state;
+}
+
+// The 14 outputs of a single-phase state of region 1, 2 or 5 at (p,T).
+StateProperties SinglePhase(int region, double p, double T) {
+  StateProperties out;
+  switch (region) {
+    case 1:
+      region1::AllProperties1PT(p, T, out);
+      break;
+    case 5:
+      region5::AllProperties5PT(p, T, out);
+      break;
+    default:
+      region2::AllProperties2PT(p, T, out);
+      break;
+  }
+  return out;
+}
+
+// The thermal conductivity at (p,T) in the region the pair was found in (region 3 at the
+// density of (p,T)): a state on a region boundary keeps the conductivity of its own side.
+double Conductivity(CalcSettings& settings, double p, const SolvedState& state) {
+  if (state.region != 3) return ThermCond(state.T, SinglePhase(state.region, p, state.T));
+  StateProperties out;
+  region3::AllProperties3PT(settings, p, state.T, out);
+  return ThermCond(state.T, out);
+}
+
+// One property of a solved state: a function of (p,T) in regions 1, 2, 5, of (rho,T) in
+// region 3, of (T,x) in region 4.
+using PropertyPT = double (*)(double, double);
+using PropertyRT = double (*)(double, double);
+using PropertyTX = double (*)(CalcSettings&, double, double);
+
+template <PropertyPT r1, PropertyPT r2, PropertyRT r3, PropertyPT r5, PropertyTX r4>
+double Property(CalcSettings& settings, double p, const SolvedState& state) {
+  switch (state.region) {
+    case 1:
+      return r1(p, state.T);
+    case 2:
+      return r2(p, state.T);
+    case 3:
+      return r3(state.rho, state.T);
+    case 5:
+      return r5(p, state.T);
+    default:
+      return r4(settings, state.T, state.x);
+  }
+}
+
+double Reciprocal(double rho, double) { return 1.0 / rho; }
+
+constexpr auto Volume = Property<region1::V1PT, region2::V2PT, Reciprocal, region5::V5PT, VSTX>;
+constexpr auto InternalEnergy = Property<region1::U1PT, region2::U2PT, region3::U3RT, region5::U5PT, USTX>;
+constexpr auto Entropy = Property<region1::S1PT, region2::S2PT, region3::S3RT, region5::S5PT, SSTX>;
+constexpr auto Enthalpy = Property<region1::H1PT, region2::H2PT, region3::H3RT, region5::H5PT, HSTX>;
+constexpr auto Cp = Property<region1::Cp1PT, region2::Cp2PT, region3::Cp3RT, region5::Cp5PT, CpSTX>;
+constexpr auto Cv = Property<region1::Cv1PT, region2::Cv2PT, region3::Cv3RT, region5::Cv5PT, CvSTX>;
+constexpr auto SpeedOfSound = Property<region1::W1PT, region2::W2PT, region3::W3RT, region5::W5PT, WSTX>;
+
+// Along the saturation line an isenthalpic change of a two-phase state follows dT/dp of
+// the line.
+double JouleThompsonTwoPhase(CalcSettings&, double T, double) { return 1.0 / SaturationPressureSlope(T); }
+constexpr auto JouleThompson = Property<region1::JouleThompson1PT, region2::JouleThompson2PT,
+                                        region3::JouleThompson3RT, region5::JouleThompson5PT, JouleThompsonTwoPhase>;
+
+double DynamicViscosity(CalcSettings& settings, double p, const SolvedState& state) {
+  switch (state.region) {
+    case 3:
+      return DynVisRhoT(state.rho, state.T);
+    case 4:
+      return DynVisSTX(settings, state.T, state.x);
+    default:
+      return DynVisRhoT(1.0 / Volume(settings, p, state), state.T);
+  }
+}
+
+double KinematicViscosity(CalcSettings& settings, double p, const SolvedState& state) {
+  switch (state.region) {
+    case 3:
+      return DynVisRhoT(state.rho, state.T) / state.rho;
+    case 4:
+      return KinVisSTX(settings, state.T, state.x);
+    default: {
+      const double v = Volume(settings, p, state);
+      return DynVisRhoT(1.0 / v, state.T) * v;
+    }
+  }
+}
+
+double ThermalConductivity(CalcSettings& settings, double p, const SolvedState& state) {
+  if (state.region == 4) return ThermCondSTX(settings, state.T, state.x);
+  return Conductivity(settings, p, state);
+}
+
+double Prandtl(CalcSettings& settings, double p, const SolvedState& state) {
+  switch (state.region) {
+    case 3:
+      return region3::Cp3RT(state.rho, state.T) * DynVisRhoT(state.rho, state.T) /
+             Conductivity(settings, p, state);
+    case 4:
+      return PrandtleSTX(settings, state.T, state.x);
+    default: {
+      const StateProperties out = SinglePhase(state.region, p, state.T);
+      return out.dhdTp * DynVisRhoT(1.0 / out.v, state.T) / ThermCond(state.T, out);
+    }
+  }
+}
+
+// The isentropic exponent of an ideal gas with the state's speed of sound, w^2/(p v).
+double IsentropicExponent(CalcSettings& settings, double p, const SolvedState& state) {
+  switch (state.region) {
+    case 3: {
+      const double w = region3::W3RT(state.rho, state.T);
+      return w * w * state.rho / p;
+    }
+    case 4:
+      return KSTX(settings, state.T, state.x);
+    default: {
+      const StateProperties out = SinglePhase(state.region, p, state.T);
+      return out.w * out.w / (p * out.v);
+    }
+  }
+}
+
+double Temperature(CalcSettings&, double, const SolvedState& state) { return state.T; }
+
+}  // namespace
+
+#define QEL_PROPERTY_PH(name, property) \
+  double name(CalcSettings& settings, double p, double h) { return property(settings, p, SolvePH(settings, p, h)); }
+#define QEL_PROPERTY_PS(name, property, ...)                                     \
+  double name(CalcSettings& settings, double p, double s) {                      \
+    return property(settings, p, SolvePS(settings, p, s __VA_OPT__(, ) __VA_ARGS__)); \
+  }
+
+QEL_PROPERTY_PH(TPH, Temperature)
+QEL_PROPERTY_PH(VPH, Volume)
+QEL_PROPERTY_PH(UPH, InternalEnergy)
+QEL_PROPERTY_PH(SPH, Entropy)
+QEL_PROPERTY_PH(CpPH, Cp)
+QEL_PROPERTY_PH(CvPH, Cv)
+QEL_PROPERTY_PH(WPH, SpeedOfSound)
+QEL_PROPERTY_PH(JouleThompsonPH, JouleThompson)
+QEL_PROPERTY_PH(DynVisPH, DynamicViscosity)
+QEL_PROPERTY_PH(KinVisPH, KinematicViscosity)
+QEL_PROPERTY_PH(PrandtlePH, Prandtl)
+QEL_PROPERTY_PH(KPH, IsentropicExponent)
+QEL_PROPERTY_PH(ThermCondPH, ThermalConductivity)
+
+QEL_PROPERTY_PS(TPS, Temperature)
+QEL_PROPERTY_PS(VPS, Volume)
+QEL_PROPERTY_PS(UPS, InternalEnergy)
+QEL_PROPERTY_PS(HPS, Enthalpy)
+QEL_PROPERTY_PS(CpPS, Cp, Region3Density::kOfPressureAndTemperature)
+QEL_PROPERTY_PS(CvPS, Cv, Region3Density::kOfPressureAndTemperature)
+QEL_PROPERTY_PS(WPS, SpeedOfSound, Region3Density::kOfPressureAndTemperature)
+QEL_PROPERTY_PS(JouleThompsonPS, JouleThompson)
+QEL_PROPERTY_PS(DynVisPS, DynamicViscosity)
+QEL_PROPERTY_PS(KinVisPS, KinematicViscosity)
+QEL_PROPERTY_PS(PrandtlePS, Prandtl)
+QEL_PROPERTY_PS(KPS, IsentropicExponent)
+QEL_PROPERTY_PS(ThermCondPS, ThermalConductivity)
+
+#undef QEL_PROPERTY_PH
+#undef QEL_PROPERTY_PS
+
+namespace {
+
+// A density derivative of (p,h): the region's derivative at (p,T) in regions 1, 2, 5, the
+// mixture's at (T_s, x) in region 4; region 3 has none. The region is known before
+// anything is solved, so region 3 fails at once.
+double DensityDerivativePH(CalcSettings& settings, double p, double h, PropertyPT r1, PropertyPT r2, PropertyPT r5,
+                           PropertyTX r4) {
+  const int region = RegionPH(settings, p, h);
+  if (region == 3) Fail(ErrorNotImplemented);
+  const SolvedState state = SolveInRegionPH(settings, region, p, h);
+  switch (region) {
+    case 1:
+      return r1(p, state.T);
+    case 2:
+      return r2(p, state.T);
+    case 5:
+      return r5(p, state.T);
+    default:
+      return r4(settings, state.T, state.x);
+  }
+}
+
+}  // namespace
+
+double DDDPhPH(CalcSettings& settings, double p, double h) {
+  return DensityDerivativePH(settings, p, h, region1::DDDPh1PT, region2::DDDPh2PT, region5::DDDPh5PT, DDDPhSTX);
+}
+
+double DDDHpPH(CalcSettings& settings, double p, double h) {
+  return DensityDerivativePH(settings, p, h, region1::DDDHp1PT, region2::DDDHp2PT, region5::DDDHp5PT, DDDHpSTX);
+}
+
+}  // namespace qel::steam
