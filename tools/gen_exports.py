@@ -195,7 +195,9 @@ def interface_cases(rows):
     the call of the same method on a fresh context, on the same arguments."""
     out = ['// Generated from the master table of exports; do not edit.']
     for p, r in interface_slots(rows):
-        if r is None or not r.built or r.result == 'object':
+        # The operations on a window (help, About box) are interactive; their own tests
+        # drive them.
+        if r is None or not r.built or r.result == 'object' or any(k == 'window' for k, _ in r.args):
             continue
         method = 'NotImplemented' if (r.name in ALIASES or r.name in ALIAS_OF) else r.name
         for variant in ('plain', 'hostile'):

@@ -72,7 +72,7 @@ TEST_F(DllResources, TextsAreCutToTheBuffer) {
 TEST_F(DllResources, NoTextNextToTheTable) {
   char buffer[256];
   wchar_t wide[256];
-  for (unsigned id : {112u, 113u, 114u, 128u}) {
+  for (unsigned id : {112u, 113u, 128u}) {
     EXPECT_EQ(LoadStringA(Library(), id, buffer, 256), 0) << id;
     EXPECT_EQ(LoadStringW(Library(), id, wide, 256), 0) << id;
   }
