@@ -79,7 +79,13 @@ double SolvedProperty(CLibraryContext& context, double p, double y, bool entropy
       [&] { entropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
       [&] { return result = property(context.m_calculator.Settings(), p, y); },
       [&] {
-        if (end == EndCheck::kResult) return CLibraryContext::CheckRangePTWide(p, result);
+        if (end == EndCheck::kResult) {
+          // The returned temperature, and the one the pair really has where the engine
+          // clamped it to the end of its range.
+          CLibraryContext::CheckRangePTWide(p, result);
+          if (context.m_solvedTValid) CLibraryContext::CheckRangePTWide(p, context.m_solvedT);
+          return;
+        }
         if (!context.m_solvedTValid) Fail(ErrorBadParameters);
         if (end == EndCheck::kSolved) return CLibraryContext::CheckRangePTWide(p, context.m_solvedT);
         CheckRangeTransportWide(p, context.m_solvedT, end == EndCheck::kConductivity);

@@ -3,6 +3,7 @@
 #include "dispatch_ph_ps.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "region1.h"
 #include "region2.h"
@@ -31,6 +32,10 @@ struct SolvedState {
 // How a region-3 state given by (p,s) gets its density: from the (p,s) solve together with
 // T, or afresh from (p,T) at the solved T.
 enum class Region3Density { kSolved, kOfPressureAndTemperature };
+
+// The ends of the temperature range of the region-1 and region-2 solvers.
+constexpr double kLowestSolvedTemperature = 273.15;
+constexpr double kHighestSolvedTemperature = 1073.15;
 
 // Region 3 from (p,h): the backward T and v of the subregion (3a up to h_3ab(p)), recorded,
 // then refined together in tolerance mode.
@@ -62,14 +67,36 @@ double TwoPhaseFraction(CalcSettings& settings, double T, double value, double (
   return FractionOnLine(value, property(line.liquid), property(line.vapour));
 }
 
+// In check-range mode the region-1 and region-2 solvers clamp their temperature to the ends
+// of the solved range, 273.15 K and (region 2) 1073.15 K. A pair far beyond an end (1378 K
+// at 100 MPa and 5e6 J/kg, or below the melting line at 100 MPa and -50 J/kg) would then pass
+// for a state at the end. The properties stay those of the clamped temperature, but the
+// temperature the pair really has is recorded as the solved one, so that the end check of
+// the caller judges the true state. The second solve runs only for a clamped result.
+using TemperatureSolver = double (*)(CalcSettings&, double, double);
+
+double SolveTemperature(CalcSettings& settings, TemperatureSolver solve, double p, double y) {
+  const double T = solve(settings, p, y);
+  if (settings.m_checkRangeMode == 0 || (T != kLowestSolvedTemperature && T != kHighestSolvedTemperature)) return T;
+  CalcSettings unclamped = settings;
+  unclamped.m_checkRangeMode = 0;
+  try {
+    const double actual = solve(unclamped, p, y);
+    if (!std::isnan(actual)) settings.SetSolvedT(actual);
+  } catch (std::int32_t) {
+    // Without the clamp no state is found at all: the clamped one stays recorded.
+  }
+  return T;
+}
+
 SolvedState SolveInRegionPH(CalcSettings& settings, int region, double p, double h) {
   SolvedState state{region, NAN, NAN, NAN};
   switch (region) {
     case 1:
-      state.T = region1::T1PH(settings, p, h);
+      state.T = SolveTemperature(settings, region1::T1PH, p, h);
       break;
     case 2:
-      state.T = region2::T2PH(settings, p, h);
+      state.T = SolveTemperature(settings, region2::T2PH, p, h);
       break;
     case 3:
       SolveRegion3PH(settings, p, h, state);
@@ -96,10 +123,10 @@ SolvedState SolvePS(CalcSettings& settings, double p, double s,
   SolvedState state{RegionPS(settings, p, s), NAN, NAN, NAN};
   switch (state.region) {
     case 1:
-      state.T = region1::T1PS(settings, p, s);
+      state.T = SolveTemperature(settings, region1::T1PS, p, s);
       break;
     case 2:
-      state.T = region2::T2PS(settings, p, s);
+      state.T = SolveTemperature(settings, region2::T2PS, p, s);
       break;
     case 3:
       if (density == Region3Density::kSolved) {

@@ -6,7 +6,10 @@
 // the vapour fraction from h or s.
 // SI units: p in Pa, h in J/kg, s in J/(kg K); results as in the (p,T) operations.
 // Every operation leaves its solved temperature in the settings' solved state (in region 4
-// the saturation temperature, recorded by the region selection). Nothing here tests its
+// the saturation temperature, recorded by the region selection). Where check-range mode
+// clamps a region-1 or region-2 temperature to 273.15 K or 1073.15 K, the properties are
+// those of the clamped temperature and the recorded one is the pair's own, unclamped
+// temperature, for the end checks of the callers. Nothing here tests its
 // arguments against the limits of IF97; the API methods do.
 // Failures: ErrorNoRoot from the refinements; ErrorOutOfRange from the two-phase cp, thermal
 // conductivity, viscosities and Prandtl number in check-range mode; ErrorUnknownArea for a

@@ -277,6 +277,36 @@ TEST_F(PhPsApi, TemperatureMembersCheckTheirResult) {
   EXPECT_EQ(qelGETLASTERROR(), 0);
 }
 
+// Pairs that pass the input check but whose temperature the engine clamps to the end of
+// its range fail by the temperature they really have; -50 J/kg at 0.1 MPa (273.124 K)
+// stays inside the wide range.
+TEST_F(PhPsApi, ClampedTemperaturesAreCheckedAtThePairsOwnTemperature) {
+  const struct {
+    double p, h;
+    bool fails;
+    bool viscosityPasses;  // 1112 K lies inside the transport range without the conductivity clause
+  } cases[] = {{100e6, 5e6, true, false}, {60e6, 4e6, true, true}, {100e6, -50, true, false},
+               {1e5, -50, false, false}, {50e6, 2e6, false, false}};
+  for (const auto& c : cases) {
+    for (const Member& m : kMembers) {
+      if (m.entropy) continue;
+      qelSETCHECKRANGEMODE(1);
+      const double r = m.f(c.p, c.h);
+      if (c.fails && !(c.viscosityPasses && m.end == kTransport)) {
+        EXPECT_EQ(r, -1.0) << m.name << "(" << c.p << ", " << c.h << ")";
+        EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange) << m.name << "(" << c.p << ", " << c.h << ")";
+      } else if (m.end == kSolved || m.end == kResult) {
+        EXPECT_EQ(qelGETLASTERROR(), 0) << m.name << "(" << c.p << ", " << c.h << ")";
+      }
+      qelSETCHECKRANGEMODE(0);
+      EXPECT_NE(m.f(c.p, c.h), -1.0) << m.name;
+      EXPECT_EQ(qelGETLASTERROR(), 0) << m.name;
+    }
+  }
+  qelSETCHECKRANGEMODE(1);
+  EXPECT_EQ(qelTPH(1e5, -50), 273.15);
+}
+
 // Two-phase states: the mixture at the saturation temperature; cp and the transport
 // properties are refused in check-range mode and mixed linearly without it.
 TEST_F(PhPsApi, TwoPhaseStates) {

@@ -315,6 +315,30 @@ TEST(DispatchPHPS, ConductivityOnTheLiquidSideOfTheSaturationLine) {
   }
 }
 
+// A temperature clamped to the end of the solved range: the properties of the clamped
+// state, the pair's own temperature recorded.
+TEST(DispatchPHPS, ClampedTemperatureRecordsThePairsOwnTemperature) {
+  const struct {
+    Of f;
+    double p, y;
+    double clamped;
+  } cases[] = {{TPH, 100e6, 5e6, 1073.15}, {TPH, 60e6, 4e6, 1073.15}, {TPH, 100e6, -50, 273.15},
+               {TPH, 1e5, -50, 273.15}, {TPS, 100e6, -50, 273.15}};
+  for (const auto& c : cases) {
+    CalcSettings off = MakeSettings(1, 0);
+    const double actual = c.f(off, c.p, c.y);
+    EXPECT_NE(actual, c.clamped);
+    CalcSettings on = MakeSettings(1, 1);
+    EXPECT_EQ(c.f(on, c.p, c.y), c.clamped) << c.p << " " << c.y;
+    EXPECT_EQ(on.m_solvedTValid, 1);
+    EXPECT_EQ(on.m_solvedT, actual) << c.p << " " << c.y;
+    // A pair inside the range is not solved twice: the recorded T is the returned one.
+    EXPECT_EQ(TPH(on, c.p, 1e6), on.m_solvedT);
+  }
+  CalcSettings on = MakeSettings(1, 1);
+  EXPECT_EQ(VPH(on, 100e6, 5e6), region2::V2PT(100e6, 1073.15));
+}
+
 // ---- Region 3 ----
 
 TEST(DispatchPHPS, Region3WithToleranceModeOffIsTheBackwardState) {
