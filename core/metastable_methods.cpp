@@ -74,13 +74,18 @@ double CLibraryContext::qelTHERMCONDMSPT(double p, double T) { return Metastable
 double CLibraryContext::qelDYNVISMSPT(double p, double T) { return Metastable(*this, p, T, Viscosity); }
 
 double CLibraryContext::qelKINVISMSPT(double p, double T) {
-  return Metastable(*this, p, T, [](double p, double T) { return VMSPT(p, T) * Viscosity(p, T); });
+  return Metastable(*this, p, T, [](double p, double T) {
+    const double v = VMSPT(p, T);
+    return v * DynVisRhoT(1 / v, T);
+  });
 }
 
+// cp eta / lambda, the volume, cp and the conductivity's inputs from one pass.
 double CLibraryContext::qelPRANDTLEMSPT(double p, double T) {
   return Metastable(*this, p, T, [](double p, double T) {
-    const double eta = Viscosity(p, T);
-    return CpMSPT(p, T) * eta / Conductivity(p, T);
+    StateProperties properties;
+    AllPropertiesMSPT(p, T, properties);
+    return properties.dhdTp * DynVisRhoT(1 / properties.v, T) / ThermCond(T, properties);
   });
 }
 

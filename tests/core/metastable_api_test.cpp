@@ -41,7 +41,11 @@ double ConductivityRef(double p, double T) {
 }
 double ViscosityRef(double p, double T) { return DynVisRhoT(1 / VMSPT(p, T), T); }
 double KinVisRef(double p, double T) { return VMSPT(p, T) * ViscosityRef(p, T); }
-double PrandtlRef(double p, double T) { return CpMSPT(p, T) * ViscosityRef(p, T) / ConductivityRef(p, T); }
+double PrandtlRef(double p, double T) {
+  StateProperties r;
+  AllPropertiesMSPT(p, T, r);
+  return r.dhdTp * DynVisRhoT(1 / r.v, T) / ThermCond(T, r);
+}
 double KRef(double p, double T) { return WMSPT(p, T) * WMSPT(p, T) / (VMSPT(p, T) * p); }
 
 struct Member {
@@ -101,7 +105,9 @@ TEST_F(MetastableApi, MembersAreTheEngineOperations) {
   const double p = 1e6, T = 445.0;
   EXPECT_EQ(qelKINVISMSPT(p, T), qelVMSPT(p, T) * qelDYNVISMSPT(p, T));
   EXPECT_EQ(qelKMSPT(p, T), qelWMSPT(p, T) * qelWMSPT(p, T) / (qelVMSPT(p, T) * p));
-  EXPECT_EQ(qelPRANDTLEMSPT(p, T), qelCPMSPT(p, T) * qelDYNVISMSPT(p, T) / qelTHERMCONDMSPT(p, T));
+  // The Prandtl number takes v and cp from the all-properties pass: the same to rounding.
+  EXPECT_NEAR(qelPRANDTLEMSPT(p, T), qelCPMSPT(p, T) * qelDYNVISMSPT(p, T) / qelTHERMCONDMSPT(p, T),
+              1e-14 * qelPRANDTLEMSPT(p, T));
 }
 
 // The check, each case for every member: in or out (code 2 before the engine).
