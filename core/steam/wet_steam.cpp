@@ -169,8 +169,8 @@ double XSTPrandtle(CalcSettings& s, double T, double prandtl) {
 // the + sign of the discriminant is taken when it lies in [0, 1], else the other one. Each
 // root is evaluated in the form without cancellation (q0 / q2 is their product), so that
 // the small root near a line end keeps its digits. A speed of sound of a line end itself
-// gives a root that rounding puts a few units beyond 0 or 1; a root within the relative
-// tolerance of the interval is taken as its end.
+// gives a root that rounding puts a few units beyond 0 or 1; a root within m_tolerance of
+// the interval is taken as its end.
 double XSTW(CalcSettings& s, double T, double w) {
   const IsentropicLines at = IsentropicLinesAt(s, T);
   const double dv = at.vVapour - at.vLiquid;

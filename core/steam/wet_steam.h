@@ -78,7 +78,8 @@ double XSTKinVis(CalcSettings& s, double T, double nu);
 double XSTPrandtle(CalcSettings& s, double T, double prandtl);
 // With the two-phase-side isochoric heat capacities.
 double XSTCv(CalcSettings& s, double T, double cv);
-// The root of w^2 = -v^2 / kappa in [0, 1]; ErrorBadParameters when there is none.
+// The root of w^2 = -v^2 / kappa in [0, 1] (a root within m_tolerance beyond 0 or 1 taken
+// as that end); ErrorBadParameters when there is none.
 double XSTW(CalcSettings& s, double T, double w);
 double XSTK(CalcSettings& s, double T, double k);
 
