@@ -8,7 +8,7 @@
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   tsan     the core tests in build-tsan under ThreadSanitizer
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
-#   octave   the MATLAB gateways of build-native-ci as Octave MEX files, their tests in
+#   octave   the MATLAB gateways as Octave MEX files in build-octave, their tests in
 #            octave-cli (tests/matlab/run_octave_tests.sh)
 #   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
 # The test runs go side by side; each one's log is printed after it ends.
@@ -112,7 +112,7 @@ fi
 steps+=(tsan)
 run tsan tsan
 steps+=(octave)
-run octave tests/matlab/run_octave_tests.sh build-native-ci
+run octave tests/matlab/run_octave_tests.sh build-octave
 if [ -f tests/fuzz/run_gas_spec_fuzz.sh ]; then
   steps+=(fuzz)
   run fuzz bash tests/fuzz/run_gas_spec_fuzz.sh 60

@@ -1,20 +1,20 @@
 #!/bin/bash
-# Builds the MATLAB gateways of a native build as MEX files for GNU Octave and runs the
-# Octave tests of this folder on them in octave-cli; exits non-zero if any check fails.
+# Builds the MATLAB gateways as MEX files for GNU Octave in a native build of their own
+# (configured when new) and runs the Octave tests of this folder on them in octave-cli;
+# exits non-zero if the build or any check fails.
 #
-#   tests/matlab/run_octave_tests.sh <build dir>
-#
-# The build must have been configured with Octave installed (tools/install-deps.sh).
+#   tests/matlab/run_octave_tests.sh [build dir]   (default: build-octave)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=$(cd "${1:?usage: $0 <build dir>}" && pwd)
-if ! grep -q '^build qel_mex:' "$build/build.ninja" 2>/dev/null && ! grep -q 'qel_mex' "$build/Makefile" 2>/dev/null; then
-  echo "run_octave_tests: $build has no gateways; configure it again with Octave installed" >&2
-  exit 1
+repo=$(cd "$here/../.." && pwd)
+build=${1:-build-octave}
+case $build in /*) ;; *) build=$repo/$build ;; esac
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DQEL_BENCHMARKS=OFF
 fi
 cmake --build "$build" --target qel_mex
-echo "gateways: $(ls "$build"/matlab/*.mex | wc -l) MEX files in $build/matlab"
+echo "gateways: $(find "$build/matlab" -name '*.mex' | wc -l) MEX files in $build/matlab"
 # Octave 7 reports, when it exits after a MEX function raised an error, that it ignores
 # that error once more; the line says nothing about the tests and is left out.
 octave-cli --norc --no-window-system --quiet \
