@@ -16,8 +16,6 @@ namespace {
 using ShowFunction = double(QEL_CALL*)(void*);
 using GetInt = std::int32_t(QEL_CALL*)();
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 bool IsAboutBox(const SeenWindow& w) { return w.className == L"#32770" && GetDlgItem(w.window, 1023); }
 
 struct AboutSeen {
