@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "library_context.h"
+#include "wet_steam_checks.h"
 #include "steam/saturated_states.h"
 #include "steam/saturation.h"
 #include "steam/transport.h"
@@ -16,19 +17,11 @@ using namespace steam;
 
 namespace {
 
-// The saturation-temperature check: 273.15 K to 647.096 K, each bound widened by one unit
-// in the last place. A NaN temperature passes.
-constexpr double kLowestSaturationTemperature = 273.1499999999999;   // 273.15 (1 - 2^-52)
-constexpr double kHighestSaturationTemperature = 647.0960000000001;  // 647.096 (1 + 2^-52)
 // The saturation-pressure check of qelTSP: from p_s(273.15 K), a literal not widened, to
 // p_c (1 + 2^-52).
 constexpr double kLowestSaturationPressure = 611.2126774443451;
 constexpr double kHighestSaturationPressure = 22064000.000000004;
 static_assert(kHighestSaturationPressure == kCriticalPressure * (1 + 0x1p-52));
-
-void CheckSaturationTemperature(double T) {
-  if (T > kHighestSaturationTemperature || T < kLowestSaturationTemperature) Fail(ErrorOutOfRange);
-}
 
 void CheckSaturationPressure(double p) {
   if (p > kHighestSaturationPressure || p < kLowestSaturationPressure) Fail(ErrorOutOfRange);
@@ -53,7 +46,7 @@ using PropertyOf = double (*)(const SaturatedPoint&);
 // point of the line is solved once for all the property's ingredients; the numbers are
 // those of evaluating each ingredient anew.
 static double Saturated(CLibraryContext& context, double T, PointOf point, PropertyOf property) {
-  return context.Run([&] { CheckSaturationTemperature(T); },
+  return context.Run([&] { CheckSaturationTemperatureRange(T); },
                      [&] { return property(point(context.m_calculator.Settings(), T)); });
 }
 
@@ -67,7 +60,7 @@ static double SaturatedSteam(CLibraryContext& context, double T, PropertyOf prop
 // The 14 outputs of one line, written only when the engine returned; only the returned
 // value is tested for finiteness.
 static double SaturatedAllProperties(CLibraryContext& context, double T, PointOf point, double* const (&outs)[14]) {
-  return context.Run([&] { CheckSaturationTemperature(T); }, [&] {
+  return context.Run([&] { CheckSaturationTemperatureRange(T); }, [&] {
     StateProperties properties;
     const double result = AllPropertiesAt(point(context.m_calculator.Settings(), T), properties);
     double values[kStatePropertyCount];
@@ -80,11 +73,11 @@ static double SaturatedAllProperties(CLibraryContext& context, double T, PointOf
 }
 
 double CLibraryContext::qelPST(double T) {
-  return Run([&] { CheckSaturationTemperature(T); }, [&] { return SaturationPressure(T); });
+  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressure(T); });
 }
 
 double CLibraryContext::qelDPDTST(double T) {
-  return Run([&] { CheckSaturationTemperature(T); }, [&] { return SaturationPressureSlope(T); });
+  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressureSlope(T); });
 }
 
 double CLibraryContext::qelTSP(double p) {
@@ -92,11 +85,11 @@ double CLibraryContext::qelTSP(double p) {
 }
 
 double CLibraryContext::qelROUGHRSST(double T) {
-  return Run([&] { CheckSaturationTemperature(T); }, [&] { return RoughSteamDensity(T); });
+  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return RoughSteamDensity(T); });
 }
 
 double CLibraryContext::qelROUGHRSWT(double T) {
-  return Run([&] { CheckSaturationTemperature(T); }, [&] { return RoughWaterDensity(T); });
+  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return RoughWaterDensity(T); });
 }
 
 double CLibraryContext::qelVSST(double T) { return SaturatedSteam(*this, T, VolumeAt); }
@@ -130,7 +123,7 @@ double CLibraryContext::qelKSWT(double T) { return SaturatedWater(*this, T, Isen
 
 // Evaporation heat h'' - h', h' evaluated first.
 double CLibraryContext::qelRST(double T) {
-  return Run([&] { CheckSaturationTemperature(T); }, [&] {
+  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] {
     CalcSettings& settings = m_calculator.Settings();
     const double liquid = EnthalpyAt(SaturatedWaterPoint(settings, T));
     return EnthalpyAt(SaturatedSteamPoint(settings, T)) - liquid;

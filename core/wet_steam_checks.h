@@ -1,4 +1,5 @@
-// The range checks of the methods on the saturation line and in the two-phase region, run
+// The range checks of the methods on the saturation line and in the two-phase region (also
+// of the density and (p,T,x) methods), run
 // only while check-range mode is on; each throws ErrorOutOfRange. Every comparison with a
 // NaN is false, so a NaN passes them all.
 #pragma once
