@@ -6,6 +6,8 @@
 
 #include <locale.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "test_support.h"
@@ -138,6 +140,66 @@ TEST(Loading, TheHostLocaleStaysAsItWas) {
   EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
   host.Unload();
   EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
+}
+
+}  // namespace
+}  // namespace qel_mathcad_host
+
+namespace qel_mathcad_host {
+namespace {
+
+// The host program named as the newer host, which wants Latin letters: this test program
+// runs a copy of itself under that name, which loads the add-in and checks what it sees.
+bool RunningAsNewerHost() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name(path, n);
+  name = name.substr(name.find_last_of("\\/") + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "mathcadprime.exe";
+}
+
+TEST(NewerHost, LoadsTheAddInWithLatinMessagesAndKeepsItsLocale) {
+  if (!RunningAsNewerHost()) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const std::string copy = ProgramFolder() + "MathcadPrime.exe";
+    ASSERT_TRUE(CopyFileA(self, copy.c_str(), FALSE)) << GetLastError();
+    std::string command = "\"" + copy + "\" --gtest_filter=NewerHost.*";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    DeleteFileA(copy.c_str());
+    EXPECT_EQ(code, 0u) << "the checks as the newer host failed";
+    return;
+  }
+  const std::string before = setlocale(LC_ALL, nullptr);
+  MathcadHost host;
+  ASSERT_TRUE(host.Load(AddInPath()));
+  EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
+  ASSERT_EQ(host.Tables().size(), 1u);
+  ASSERT_EQ(host.Tables()[0].count, 13u);
+  // The library's texts are plain ASCII, which the transliteration leaves as they are.
+  ReferenceLibrary reference;
+  for (unsigned int j = 0; j < 13; ++j) EXPECT_EQ(host.Tables()[0].texts[j], Description(reference.Module(), j)) << j;
+  EXPECT_EQ(host.Records().size(), ExpectedRecords().size());
+  Answer a = host.Call("qelSETLASTERROR", {Value::Number(12)});
+  a = host.Call("qelGETLASTERRORDESCRIPTION", {Value::Number(0)});
+  EXPECT_EQ(a.status, 13u);
+  host.Call("qelSETLASTERROR", {Value::Number(0)});
+  a = host.Call("qelGETLASTERRORDESCRIPTION", {Value::Number(0)});
+  EXPECT_EQ(a.status, 0u);
+  EXPECT_EQ(a.text, "0. No error occured.");
+  host.Unload();
+  EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
+  EXPECT_TRUE(host.Problems().empty()) << host.Problems().front();
 }
 
 }  // namespace
