@@ -2,7 +2,7 @@
 % failed checks (0 when all pass). The library errors come last, as they delete the gases
 % that a caller may delete ("AirMix" and "N2AirMix" among them).
 function failures = run_tests()
-  tests = {'test_numeric_classes', 'test_shapes', 'test_text', 'test_all_properties', 'test_arguments', ...
+  tests = {'test_gateway_list', 'test_numeric_classes', 'test_shapes', 'test_text', 'test_all_properties', 'test_arguments', ...
            'test_library_errors'};
   check('reset');
   for k = 1:numel(tests)

@@ -29,4 +29,20 @@ function test_shapes()
   check_equal(class(qelWATERSTATEAREA([1e6 1e6], [300 500])), 'int32', 'int results as int32');
   check_equal(qelWATERSTATEAREA([1e6 1e6], [300 500]), int32([1 2]), 'regions of liquid and vapour');
   check_equal(qelGETQELVERSION(), 6.6, 'a scalar without inputs');
+
+  % The (p,T,x) conductivity, once its library function is built.
+  if exist('qelTHERMCONDPTX') == 3
+    p = [1e6 2e6 3e6; 4e6 5e6 6e6];
+    x = [0 1];
+    got = qelTHERMCONDPTX(p, int32(600), x);
+    expected = arrayfun(@(k) qelTHERMCONDPTX(p(k), 600, x(min(k, 2))), reshape(1:6, 2, 3));
+    check_equal(got, expected, 'conductivity: 2x3 pressures, an int32 temperature, two fractions');
+    check_equal(size(qelTHERMCONDPTX([1e6 2e6 3e6], [600; 610; 620], 0)), [1 3], 'conductivity: the row wins');
+    check_error(@() qelTHERMCONDPTX(1e6, 600, true), ...
+                'Function qelTHERMCONDPTX requires 3 input argument (x) be type of numeric. Try to use MATLAB function ''double(x), int32(x), int64() etc''.', ...
+                'conductivity: a logical fraction');
+    check_error(@() qelTHERMCONDPTX(1e6, '600', 0), ...
+                'Function qelTHERMCONDPTX requires 2 input argument (t) be type of numeric. Try to use MATLAB function ''double(x), int32(x), int64() etc''.', ...
+                'conductivity: a char temperature');
+  end
 end
