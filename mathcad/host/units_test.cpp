@@ -172,5 +172,27 @@ TEST(ControlWord, TheLibrarysStateDuringTheCallTheHostsAfterIt) {
   }
 }
 
+#if defined(__i386__)
+// A zero-divide flag that the host left pending under its masks would trap at the first x87
+// instruction once the exception is unmasked for the library; it is cleared on entry.
+TEST(ControlWord, APendingX87FlagDoesNotTrapWhenTheCallUnmasksIt) {
+  SetControl({0x1F80, 0x037F});
+  __asm__ __volatile__("fld1\n\tfldz\n\tfdivrp\n\tfstp %%st(0)" : : : "memory");
+  std::uint16_t status = 0;
+  __asm__ __volatile__("fnstsw %0" : "=m"(status));
+  ASSERT_NE(status & kX87ZeroDivideMask, 0) << "no pending flag to start with";
+  mcad::ComplexScalar result{0, 0};
+  ScalarCall(&result, [] {
+    // The library's first waiting x87 instruction, as in the double it returns in st(0).
+    __asm__ __volatile__("fwait" : : : "memory");
+    volatile double x = 2.5;
+    return x * 2;
+  });
+  __asm__ __volatile__("fnstsw %0" : "=m"(status));
+  EXPECT_EQ(status & 0x3F, 0);
+  EXPECT_EQ(result.real, 5.0);
+}
+#endif
+
 }  // namespace
 }  // namespace qel_mathcad
