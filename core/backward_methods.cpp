@@ -42,10 +42,16 @@ double CLibraryContext::qelH2B2CP(double p) { return Run([&] { return region2::E
 
 // Region numbers
 std::int32_t CLibraryContext::qelWATERSTATEAREAPH(double p, double h) {
-  return Run([&] { return RegionPH(*this, p, h); });
+  return Run([&] {
+    RequireFiniteState(p, h);
+    return RegionPH(*this, p, h);
+  });
 }
 std::int32_t CLibraryContext::qelWATERSTATEAREAPS(double p, double s) {
-  return Run([&] { return RegionPS(*this, p, s); });
+  return Run([&] {
+    RequireFiniteState(p, s);
+    return RegionPS(*this, p, s);
+  });
 }
 
 }  // namespace qel

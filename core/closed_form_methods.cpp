@@ -33,12 +33,18 @@ double CLibraryContext::qelT23P(double p) {
 }
 
 std::int32_t CLibraryContext::qelWATERSTATEAREA(double p, double T) {
-  return Run([&] { return m_calculator.RegionPT(p, T); });
+  return Run([&] {
+    RequireFiniteState(p, T);
+    return m_calculator.RegionPT(p, T);
+  });
 }
 
 // The region the (p,T) property operations use: never region 4.
 std::int32_t CLibraryContext::qelWATERSTATEAREA2(double p, double T) {
-  return Run([&] { return m_calculator.PropertyRegionPT(p, T); });
+  return Run([&] {
+    RequireFiniteState(p, T);
+    return m_calculator.PropertyRegionPT(p, T);
+  });
 }
 
 double CLibraryContext::qelTHERMCONDRT(double, double) {

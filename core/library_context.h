@@ -40,6 +40,13 @@ class CLibraryContext : public CalcSettings {
   // 1173.15 K; with the conductivity clause also not above 50 MPa past 1073.15 K.
   static void CheckRangeTransport(double p, double T, bool conductivity);
 
+  // The region-number operations answer with an integer, which the result check cannot
+  // find wrong: a NaN or infinite state would get an arbitrary region. Such arguments are
+  // refused with ErrorBadParameters in every mode.
+  static void RequireFiniteState(double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b)) Fail(ErrorBadParameters);
+  }
+
   // The frame of every API method:
   //   Run(engine)                    no argument check
   //   Run(check, engine)             check runs only while check-range mode is on

@@ -245,7 +245,11 @@ TEST_F(BackwardApi, HostileArgumentsInBothModes) {
           for (Area f : areas) {
             const int32_t r = f(a, b);
             const int error = qelGETLASTERROR();
-            EXPECT_TRUE((r >= 1 && r <= 5 && error == 0) || (r == -1 && error == 3)) << a << " " << b;
+            // A state that is not a number gets no region (code 1); any other a region, or
+            // code 3 when the region's saturation solve fails.
+            const bool finite = std::isfinite(a) && std::isfinite(b);
+            EXPECT_TRUE(finite ? (r >= 1 && r <= 5 && error == 0) || (r == -1 && error == 3) : r == -1 && error == 1)
+                << a << " " << b;
           }
         }
       }

@@ -218,6 +218,13 @@ TEST_F(PtApi, HostileArgumentsNeverCrash) {
     for (double a : values)
       for (double b : values) {
         const int r = qelWATERSTATEAREA(a, b), r2 = qelWATERSTATEAREA2(a, b);
+        if (!std::isfinite(a) || !std::isfinite(b)) {
+          // No region for a state that is not a number: -1 and code 1.
+          EXPECT_EQ(r, -1);
+          EXPECT_EQ(r2, -1);
+          EXPECT_EQ(qelGETLASTERROR(), 1);
+          continue;
+        }
         EXPECT_TRUE(r >= 1 && r <= 5) << a << " " << b;
         EXPECT_TRUE(r2 == 1 || r2 == 2 || r2 == 3 || r2 == 5) << a << " " << b;
       }
