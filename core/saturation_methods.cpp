@@ -2,7 +2,6 @@
 // temperature of a pressure, the states of saturated water (codes ending in SWT) and
 // saturated steam (SST), the auxiliary densities, the transport properties on both lines,
 // the evaporation heat and the all-properties outputs.
-#include <cstring>
 
 #include "library_context.h"
 #include "wet_steam_checks.h"
@@ -60,15 +59,8 @@ static double SaturatedSteam(CLibraryContext& context, double T, PropertyOf prop
 // The 14 outputs of one line, written only when the engine returned; only the returned
 // value is tested for finiteness.
 static double SaturatedAllProperties(CLibraryContext& context, double T, PointOf point, double* const (&outs)[14]) {
-  return context.Run([&] { CheckSaturationTemperatureRange(T); }, [&] {
-    StateProperties properties;
-    const double result = AllPropertiesAt(point(context.m_calculator.Settings(), T), properties);
-    double values[kStatePropertyCount];
-    static_assert(sizeof properties == sizeof values, "the 14 outputs in their order");
-    std::memcpy(values, &properties, sizeof values);
-    for (int i = 0; i < kStatePropertyCount; ++i)
-      if (outs[i]) *outs[i] = values[i];
-    return result;
+  return context.RunStateProperties(outs, [&] { CheckSaturationTemperatureRange(T); }, [&](StateProperties& out) {
+    return AllPropertiesAt(point(context.m_calculator.Settings(), T), out);
   });
 }
 
