@@ -37,7 +37,9 @@ int CSteamCalculator::RegionPT(double p, double T) const {
   if (p <= kCriticalPressure) {
     if (p < kLowestLiquidPressure && T < kLowestLiquidTemperature) return 2;
     const double Ts = SaturationTemperature(p);
-    if (std::fabs(Ts - T) / T < t) return 4;
+    // Within the relative tolerance of the saturation line (written without the division,
+    // so that a temperature at or below 0 K never counts as on the line).
+    if (std::fabs(Ts - T) < t * T) return 4;
     if (p <= kSaturationPressure62315) return Ts > T ? 1 : 2;
   }
   if (T <= 623.15) return 1;

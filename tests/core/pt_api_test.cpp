@@ -129,6 +129,8 @@ TEST_F(PtApi, RegionNumbers) {
   qelSETTOLERANCE(2e-12);
   EXPECT_EQ(qelWATERSTATEAREA(22.064e6, qel::steam::SaturationTemperature(22.064e6)), 4);
   for (double T2 : {600.0, 640.0, 650.0, 700.0}) EXPECT_NE(qelWATERSTATEAREA(22.0641e6, T2), 4);
+  // A temperature at or below 0 K is never on the saturation line.
+  for (double T2 : {0.0, -300.0}) EXPECT_EQ(qelWATERSTATEAREA(1e5, T2), 1);
 }
 
 TEST_F(PtApi, EdgeCasesOfTheMethods) {
