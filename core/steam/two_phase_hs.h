@@ -1,0 +1,39 @@
+// Two-phase states found from other inputs: the temperature and vapour fraction of a wet
+// state given by specific enthalpy and entropy, and the vapour fraction at the end of an
+// expansion (or compression) with a given internal efficiency.
+// SI units: T in K, p in Pa, h in J/kg, s in J/(kg K); x without unit.
+// Failures: ErrorNoRoot when the temperature bisection reaches the iteration limit without
+// closing its bracket; ErrorOutOfRange when an expansion does not end in the two-phase
+// region; codes of the saturated states and of the (p,T), (p,T,x) and (p,s) operations pass
+// through.
+#pragma once
+#include "../calc_settings.h"
+
+namespace qel::steam {
+
+// The saturated-vapour entropy at 623.15 K: up to it the wet state is found by bisection
+// over the whole line, above it from the saturation temperature of (h,s).
+constexpr double kWetBisectionEntropyLimit = 5210.88782493073;
+
+// Bisection on T in [lowerT, upperT] for the mixture at T whose vapour fraction by s
+// (clamped to [0, 1]) has the enthalpy h. T and x are written at every pass, so on a stop
+// at the critical or the ice-point temperature x is that of the previous pass. Returns 1.
+double WetTemperatureBisection(CalcSettings& settings, double h, double s, double lowerT,
+                               double upperT, double* T, double* x);
+
+// T and x of the wet state (h,s). Above kWetBisectionEntropyLimit, x is the unclamped
+// fraction by s at the solved T. Returns 1. Records nothing.
+double WetStateHS(CalcSettings& settings, double h, double s, double* T, double* x);
+
+// The vapour fraction at p1 after a process from (p0, T0) (or (p0, T0, x0)) whose enthalpy
+// drop is efficiency times the isentropic one.
+double ExpansionVaporFraction(CalcSettings& settings, double p0, double T0, double p1,
+                              double efficiency);
+double ExpansionVaporFractionPTX(CalcSettings& settings, double p0, double T0, double x0,
+                                 double p1, double efficiency);
+
+// T of the wet state (h,s), x through the pointer; records T and, in check-range mode, the
+// saturation pressure of T as the solved state.
+double TSHS(CalcSettings& settings, double h, double s, double* x);
+
+}  // namespace qel::steam
