@@ -8,6 +8,7 @@
 // through.
 #pragma once
 #include "../calc_settings.h"
+#include "steam_calculator.h"
 
 namespace qel::steam {
 
@@ -27,10 +28,10 @@ double WetStateHS(CalcSettings& settings, double h, double s, double* T, double*
 
 // The vapour fraction at p1 after a process from (p0, T0) (or (p0, T0, x0)) whose enthalpy
 // drop is efficiency times the isentropic one.
-double ExpansionVaporFraction(CalcSettings& settings, double p0, double T0, double p1,
-                              double efficiency);
-double ExpansionVaporFractionPTX(CalcSettings& settings, double p0, double T0, double x0,
-                                 double p1, double efficiency);
+double ExpansionVaporFraction(const CSteamCalculator& calculator, double p0, double T0,
+                              double p1, double efficiency);
+double ExpansionVaporFractionPTX(const CSteamCalculator& calculator, double p0, double T0,
+                                 double x0, double p1, double efficiency);
 
 // T of the wet state (h,s), x through the pointer; records T and, in check-range mode, the
 // saturation pressure of T as the solved state.
