@@ -1,0 +1,114 @@
+#include "two_phase_hs.h"
+
+#include <cmath>
+
+#include "dispatch_ph_ps.h"
+#include "dispatch_ptx.h"
+#include "hs_boundaries.h"
+#include "region_selection.h"
+#include "saturated_states.h"
+#include "saturation.h"
+#include "water_constants.h"
+
+namespace qel::steam {
+
+namespace {
+
+constexpr double kIcePointT = 273.15;
+constexpr double kCriticalT = 647.096;
+constexpr double kTriplePointT = 273.16;
+
+// Vapour fraction by s at T, unclamped, and the enthalpies of both lines.
+struct LineFraction {
+  double x;
+  double hLiquid;
+  double hVapour;
+};
+
+LineFraction FractionByEntropy(CalcSettings& settings, double s, double T) {
+  const SaturatedPoint liquid = SaturatedWaterPoint(settings, T);
+  const SaturatedPoint vapour = SaturatedSteamPoint(settings, T);
+  const double x = (s - EntropyAt(liquid)) / (EntropyAt(vapour) - EntropyAt(liquid));
+  return {x, EnthalpyAt(liquid), EnthalpyAt(vapour)};
+}
+
+double ClampFraction(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
+
+// The saturated-state x after the enthalpy h1 at p1 when (p1, h1) is two-phase.
+double FractionAtEnd(CalcSettings& settings, double h0, double s0, double p1, double efficiency) {
+  const double h1s = HPS(settings, p1, s0);
+  const double h1 = h0 - (h0 - h1s) * efficiency;
+  if (RegionPH(settings, p1, h1) != 4) Fail(ErrorOutOfRange);
+  const double T = SaturationTemperature(p1);
+  const double hLiquid = EnthalpyAt(SaturatedWaterPoint(settings, T));
+  const double hVapour = EnthalpyAt(SaturatedSteamPoint(settings, T));
+  return (h1 - hLiquid) / (hVapour - hLiquid);
+}
+
+}  // namespace
+
+double WetTemperatureBisection(CalcSettings& settings, double h, double s, double lowerT,
+                               double upperT, double* T, double* x) {
+  double Ta = lowerT;
+  double Tb = upperT;
+  double hx = 0.0;
+  int passes = 0;
+  do {
+    const double Tm = 0.5 * Ta + 0.5 * Tb;
+    *T = Tm;
+    ++passes;
+    if (Tm == kCriticalT || Tm == kIcePointT) break;
+    const LineFraction line = FractionByEntropy(settings, s, Tm);
+    const double xm = ClampFraction(line.x);
+    *x = xm;
+    hx = (1.0 - xm) * line.hLiquid + xm * line.hVapour;
+    if (h > hx) {
+      Ta = Tm;
+    } else {
+      Tb = Tm;
+    }
+  } while (passes <= settings.m_maxIteration && std::fabs(hx - h) > h * settings.m_tolerance);
+  if (passes >= settings.m_maxIteration && std::fabs(Tb - Ta) > settings.m_tolerance * *T) {
+    Fail(ErrorNoRoot);
+  }
+  return 1.0;
+}
+
+double WetStateHS(CalcSettings& settings, double h, double s, double* T, double* x) {
+  if (s <= kWetBisectionEntropyLimit) {
+    return WetTemperatureBisection(settings, h, s, kIcePointT, kCriticalT, T, x);
+  }
+  double Ts = SaturationTemperatureHS(h, s);
+  if (Ts < kTriplePointT) Ts = kTriplePointT;
+  if (settings.m_toleranceMode != 0) {
+    double xRefined = 0.0;
+    WetTemperatureBisection(settings, h, s, Ts - 0.5, Ts + 0.5, &Ts, &xRefined);
+  }
+  *T = Ts;
+  *x = FractionByEntropy(settings, s, Ts).x;
+  return 1.0;
+}
+
+double ExpansionVaporFraction(const CSteamCalculator& calculator, double p0, double T0,
+                              double p1, double efficiency) {
+  const double h0 = calculator.HPT(p0, T0);
+  const double s0 = calculator.SPT(p0, T0);
+  return FractionAtEnd(calculator.Settings(), h0, s0, p1, efficiency);
+}
+
+double ExpansionVaporFractionPTX(const CSteamCalculator& calculator, double p0, double T0,
+                                 double x0, double p1, double efficiency) {
+  const double h0 = HPTX(calculator, p0, T0, x0);
+  const double s0 = SPTX(calculator, p0, T0, x0);
+  return FractionAtEnd(calculator.Settings(), h0, s0, p1, efficiency);
+}
+
+double TSHS(CalcSettings& settings, double h, double s, double* x) {
+  double T = 0.0;
+  WetStateHS(settings, h, s, &T, x);
+  settings.SetSolvedT(T);
+  if (settings.m_checkRangeMode != 0) settings.SetSolvedP(SaturationPressure(T));
+  return T;
+}
+
+}  // namespace qel::steam
