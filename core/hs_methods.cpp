@@ -1,0 +1,309 @@
+// States given by specific enthalpy and entropy: properties through the region selection by
+// (h,s), the (h,s) equations of single regions and their boundaries, the wet state and the
+// vapour fraction by (h,s), (p,h) or (p,s); pressure and temperature from density and
+// enthalpy in one region; the phase of a (p,T) state; the melting and sublimation pressures
+// of ice Ih.
+#include "library_context.h"
+#include "ph_ps_checks.h"
+#include "steam/dispatch_hs.h"
+#include "steam/hs_boundaries.h"
+#include "steam/melting_curve.h"
+#include "steam/region1.h"
+#include "steam/region2.h"
+#include "steam/region3_backward.h"
+#include "steam/region5.h"
+#include "steam/region_selection.h"
+#include "steam/saturated_states.h"
+#include "steam/saturation.h"
+#include "steam/sublimation_curve.h"
+#include "steam/two_phase_hs.h"
+#include "wet_steam_checks.h"
+
+namespace qel {
+
+using namespace steam;
+
+namespace {
+
+// The (h,s) input range, each bound widened by one part in 2^52 (the -50 J/kg bound toward
+// zero).
+constexpr double kHighestEnthalpyHS = 7400000.000000002;
+constexpr double kLowestEnthalpyHS = -49.999999999999986;
+constexpr double kHighestEntropyHS = 31800.000000000007;
+constexpr double kLowestEntropyHS = -200.00000000000006;
+static_assert(kHighestEnthalpyHS == 7.4e6 * (1 + 0x1p-52));
+static_assert(kLowestEnthalpyHS == -50.0 * (1 - 0x1p-52));
+static_assert(kHighestEntropyHS == 31800.0 * (1 + 0x1p-52));
+static_assert(kLowestEntropyHS == -200.0 * (1 + 0x1p-52));
+
+void CheckRangeHS(double h, double s) {
+  if (h > kHighestEnthalpyHS || h < kLowestEnthalpyHS || s > kHighestEntropyHS || s < kLowestEntropyHS) {
+    Fail(ErrorOutOfRange);
+  }
+}
+
+// Ice curves: 50 K (sublimation) or 251.165 K (melting) to 273.16 K, widened.
+constexpr double kLowestSublimationTemperature = 49.999999999999986;
+constexpr double kLowestMeltingTemperature = 251.16499999999994;
+constexpr double kHighestIceTemperature = 273.1600000000001;
+
+constexpr double kCriticalPressure = 22.064e6;
+constexpr double kCriticalTemperature = 647.096;
+constexpr double kLowestPhaseTemperature = 273.15;
+
+using PropertyOfHS = double (*)(const CSteamCalculator&, double, double);
+
+// The solved-state rule: both solved values recorded, and within the wide (p,T) range.
+void RequireSolvedState(const CalcSettings& settings) {
+  if (!settings.m_solvedTValid || !settings.m_solvedPValid) Fail(ErrorBadParameters);
+}
+
+double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property) {
+  return context.Run([&] { CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
+                     [&] {
+                       RequireSolvedState(context);
+                       CLibraryContext::CheckRangePTWide(context.m_solvedP, context.m_solvedT);
+                     });
+}
+
+double TransportHS(CLibraryContext& context, double h, double s, bool conductivity, PropertyOfHS property) {
+  return context.Run([&] { CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
+                     [&] {
+                       RequireSolvedState(context);
+                       CheckRangeTransportWide(context.m_solvedP, context.m_solvedT, conductivity);
+                     });
+}
+
+// Vapour fraction of a two-phase (p, y) pair from the property y of both lines at T_s(p).
+template <class Check>
+double FractionByPressure(CLibraryContext& context, double p, double y, Check check,
+                          int (*region)(CalcSettings&, double, double), double (*liquid)(CalcSettings&, double),
+                          double (*vapour)(CalcSettings&, double)) {
+  double x = 0.0;
+  return context.Run(check,
+                     [&] {
+                       if (region(context, p, y) != 4) Fail(ErrorOutOfRange);
+                       const double T = SaturationTemperature(p);
+                       const double yLiquid = liquid(context, T);
+                       x = (y - yLiquid) / (vapour(context, T) - yLiquid);
+                       return x;
+                     },
+                     [&] { CheckVapourFraction(x); });
+}
+
+}  // namespace
+
+// ---- Properties by (h,s). ----
+
+double CLibraryContext::qelPHS(double h, double s) { return PropertyHS(*this, h, s, PHS); }
+
+double CLibraryContext::qelTHS(double h, double s) {
+  double T = 0.0;
+  return Run([&] { CheckRangeHS(h, s); }, [&] { return T = THS(m_calculator, h, s); },
+             [&] {
+               if (!m_solvedPValid) Fail(ErrorBadParameters);
+               CheckRangePTWide(m_solvedP, T);
+             });
+}
+
+double CLibraryContext::qelPTHS(double h, double s, double* p, double* T) {
+  double* const outs[] = {p, T};
+  return RunWithOutputs<2>(outs, [&] { CheckRangeHS(h, s); }, [&](double(&values)[2]) {
+    const double result = PTHS(m_calculator, h, s, values[0], values[1]);
+    if (m_checkRangeMode) CheckRangePTWide(values[0], values[1]);
+    return result;
+  });
+}
+
+double CLibraryContext::qelVHS(double h, double s) { return PropertyHS(*this, h, s, VHS); }
+double CLibraryContext::qelUHS(double h, double s) { return PropertyHS(*this, h, s, UHS); }
+double CLibraryContext::qelCPHS(double h, double s) { return PropertyHS(*this, h, s, CpHS); }
+double CLibraryContext::qelCVHS(double h, double s) { return PropertyHS(*this, h, s, CvHS); }
+double CLibraryContext::qelWHS(double h, double s) { return PropertyHS(*this, h, s, WHS); }
+double CLibraryContext::qelJOULETHOMPSONHS(double h, double s) { return PropertyHS(*this, h, s, JouleThompsonHS); }
+double CLibraryContext::qelKHS(double h, double s) { return PropertyHS(*this, h, s, KHS); }
+
+double CLibraryContext::qelTHERMCONDHS(double h, double s) { return TransportHS(*this, h, s, true, ThermCondHS); }
+double CLibraryContext::qelDYNVISHS(double h, double s) { return TransportHS(*this, h, s, false, DynVisHS); }
+double CLibraryContext::qelPRANDTLEHS(double h, double s) { return TransportHS(*this, h, s, true, PrandtleHS); }
+double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*this, h, s, false, KinVisHS); }
+
+double CLibraryContext::qelTSHS(double h, double s) {
+  double T = 0.0;
+  return Run([&] { CheckRangeHS(h, s); },
+             [&] {
+               double x = 0.0;
+               return T = steam::TSHS(*this, h, s, &x);
+             },
+             [&] { CheckSaturationTemperatureRange(T); });
+}
+
+double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x) {
+  double* const outs[] = {T, x};
+  return RunWithOutputs<2>(outs, [&] { CheckRangeHS(h, s); }, [&](double(&values)[2]) {
+    const double result = WetStateHS(*this, h, s, &values[0], &values[1]);
+    if (m_checkRangeMode) {
+      CheckSaturationTemperatureRange(values[0]);
+      CheckVapourFraction(values[1]);
+    }
+    return result;
+  });
+}
+
+double CLibraryContext::qelXHS(double h, double s) {
+  double x = 0.0;
+  return Run([&] { CheckRangeHS(h, s); }, [&] { return x = XHS(m_calculator, h, s); },
+             [&] { CheckVapourFraction(x); });
+}
+
+// ---- Equations of single regions and of the region boundaries, unchecked. ----
+
+double CLibraryContext::qelP1HS(double h, double s) { return Run([&] { return region1::P1HS(*this, h, s); }); }
+double CLibraryContext::qelT1HS(double h, double s) { return Run([&] { return region1::T1HS(*this, h, s); }); }
+double CLibraryContext::qelP2HS(double h, double s) { return Run([&] { return region2::P2HS(*this, h, s); }); }
+
+double CLibraryContext::qelT2HS(double h, double s) {
+  return Run([&] {
+    double p = 0.0;
+    double T = 0.0;
+    region2::PT2HS(*this, h, s, p, T);
+    return T;
+  });
+}
+
+double CLibraryContext::qelP3HS(double h, double s) { return Run([&] { return region3::P3HS(*this, h, s); }); }
+double CLibraryContext::qelT3HS(double h, double s) { return Run([&] { return region3::T3HS(*this, h, s); }); }
+double CLibraryContext::qelV3HS(double h, double s) { return Run([&] { return region3::V3HS(*this, h, s); }); }
+double CLibraryContext::qelP5HS(double h, double s) { return Run([&] { return region5::P5HS(*this, h, s); }); }
+double CLibraryContext::qelT5HS(double h, double s) { return Run([&] { return region5::T5HS(*this, h, s); }); }
+
+namespace {
+
+using PairOfHS = double (*)(CalcSettings&, double, double, double&, double&);
+
+double PairHS(CLibraryContext& context, double h, double s, double* first, double* second, PairOfHS solve) {
+  double* const outs[] = {first, second};
+  return context.RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+    return solve(context, h, s, values[0], values[1]);
+  });
+}
+
+}  // namespace
+
+double CLibraryContext::qelPT1HS(double h, double s, double* p, double* T) {
+  return PairHS(*this, h, s, p, T, region1::PT1HS);
+}
+double CLibraryContext::qelPT2HS(double h, double s, double* p, double* T) {
+  return PairHS(*this, h, s, p, T, region2::PT2HS);
+}
+double CLibraryContext::qelPT3HS(double h, double s, double* p, double* T) {
+  return PairHS(*this, h, s, p, T, region3::PT3HS);
+}
+double CLibraryContext::qelPT5HS(double h, double s, double* p, double* T) {
+  return PairHS(*this, h, s, p, T, region5::PT5HS);
+}
+double CLibraryContext::qelRT3HS(double h, double s, double* rho, double* T) {
+  return PairHS(*this, h, s, rho, T, region3::RT3HS);
+}
+
+double CLibraryContext::qelV3PH(double p, double h) { return Run([&] { return region3::V3PH(*this, p, h); }); }
+double CLibraryContext::qelV3PS(double p, double s) { return Run([&] { return region3::V3PS(*this, p, s); }); }
+
+double CLibraryContext::qelROUGHHSSS(double s) { return Run([&] { return RoughSteamEnthalpyS(s); }); }
+double CLibraryContext::qelROUGHHSWS(double s) { return Run([&] { return RoughWaterEnthalpyS(s); }); }
+double CLibraryContext::qelHB13S(double s) { return Run([&] { return steam::HB13S(s); }); }
+double CLibraryContext::qelTB23HS(double h, double s) { return Run([&] { return steam::TB23HS(h, s); }); }
+double CLibraryContext::qelPB23HS(double h, double s) { return Run([&] { return steam::PB23HS(h, s); }); }
+
+// A region number is an integer the result check cannot find wrong: a pair that is not a
+// number is refused in every mode.
+std::int32_t CLibraryContext::qelWATERSTATEAREAHS(double h, double s) {
+  return Run([&] {
+    RequireFiniteState(h, s);
+    return static_cast<std::int32_t>(RegionHS(h, s));
+  });
+}
+
+// ---- Pressure and temperature from (rho,h). ----
+
+double CLibraryContext::qelT3RH(double rho, double h) {
+  return Run([&] {
+    const double T = region3::SolveRegion3RH(*this, rho, h, 743.15);
+    SetSolvedT(T);
+    return T;
+  });
+}
+
+double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T) {
+  double* const outs[] = {p, T};
+  return RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+    values[0] = 10e6;
+    values[1] = 400.0;
+    return region1::SolveRegion1RH(*this, rho, h, values[0], values[1]);
+  });
+}
+
+double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T) {
+  double* const outs[] = {p, T};
+  return RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+    values[0] = 1e6;
+    values[1] = 800.0;
+    const double result = region2::SolveRegion2RH(*this, rho, h, values[0], values[1]);
+    SetSolvedP(values[0]);
+    SetSolvedT(values[1]);
+    return result;
+  });
+}
+
+double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T) {
+  double* const outs[] = {p, T};
+  return RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+    values[0] = 25e6;
+    values[1] = 1773.15;
+    const double result = region5::SolveRegion5RH(*this, rho, h, values[0], values[1]);
+    SetSolvedP(values[0]);
+    SetSolvedT(values[1]);
+    return result;
+  });
+}
+
+// ---- Vapour fraction, phase, ice curves. ----
+
+double CLibraryContext::qelXPH(double p, double h) {
+  return FractionByPressure(*this, p, h, [&] { CheckRangePH(p, h); }, RegionPH, HSWT, HSST);
+}
+
+double CLibraryContext::qelXPS(double p, double s) {
+  return FractionByPressure(*this, p, s, [&] { CheckRangePS(*this, p, s); }, RegionPS, SSWT, SSST);
+}
+
+// 1 liquid, 2 vapour (the saturation line included), 3 above the critical pressure or
+// temperature; negative pressures and temperatures below 273.15 K are refused in every mode,
+// and so is a state that is not a number.
+std::int32_t CLibraryContext::qelPHASESTATEPT(double p, double T) {
+  return Run([&]() -> std::int32_t {
+    RequireFiniteState(p, T);
+    if (p > kCriticalPressure || T > kCriticalTemperature) return 3;
+    if (p < 0 || T < kLowestPhaseTemperature) Fail(ErrorOutOfRange);
+    return p > SaturationPressure(T) ? 1 : 2;
+  });
+}
+
+double CLibraryContext::qelPSUBT(double T) {
+  return Run(
+      [&] {
+        if (!(T >= kLowestSublimationTemperature && T <= kHighestIceTemperature)) Fail(ErrorOutOfRange);
+      },
+      [&] { return SublimationPressureIceIh(T); });
+}
+
+double CLibraryContext::qelPMELTIT(double T) {
+  return Run(
+      [&] {
+        if (!(T >= kLowestMeltingTemperature && T <= kHighestIceTemperature)) Fail(ErrorOutOfRange);
+      },
+      [&] { return MeltingPressureIceIh(T); });
+}
+
+}  // namespace qel
+
