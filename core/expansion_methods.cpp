@@ -10,6 +10,7 @@
 #include "ph_ps_checks.h"
 #include "steam/dispatch_ph_ps.h"
 #include "steam/dispatch_ptx.h"
+#include "steam/two_phase_hs.h"
 #include "steam/water_constants.h"
 #include "wet_steam_checks.h"
 
@@ -97,7 +98,32 @@ double PTX(CLibraryContext& context, double p0, double T0, double x0, double p1,
   return Expansion(context, {p0, T0, x0}, p1, eff, property, end);
 }
 
+// The vapour fraction of a two-phase end state (any other end state fails in either
+// mode), checked as a vapour fraction and at the solved saturation temperature of p1.
+double VapourFraction(CLibraryContext& context, const Initial& in, double p1, double eff) {
+  double x = 0;
+  return context.Run(
+      [&] { CheckEntry(in, p1); },
+      [&] {
+        const CSteamCalculator& calculator = context.m_calculator;
+        return x = in.x0 ? ExpansionVaporFractionPTX(calculator, in.p0, in.T0, *in.x0, p1, eff)
+                         : ExpansionVaporFraction(calculator, in.p0, in.T0, p1, eff);
+      },
+      [&] {
+        CheckVapourFraction(x);
+        if (!context.m_solvedTValid) Fail(ErrorBadParameters);
+        CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
+      });
+}
+
 }  // namespace
+
+double CLibraryContext::qelXEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) {
+  return VapourFraction(*this, {p0, t0, std::nullopt}, p1, eff);
+}
+double CLibraryContext::qelXEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) {
+  return VapourFraction(*this, {p0, t0, x0}, p1, eff);
+}
 
 // clang-format off
 double CLibraryContext::qelTEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, TPH, EndCheck::kResult); }

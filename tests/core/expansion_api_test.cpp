@@ -239,3 +239,70 @@ TEST_F(ExpansionApi, HostileArgumentsFailOrGiveFiniteValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExpansionApi, VapourFractionOfAWetEndState) {
+  struct Case {
+    double p0, T0, p1, eff;
+  };
+  const Case kWet[] = {{3e6, 600, 10e3, 0.9}, {3e6, 600, 10e3, 1}, {10e6, 800, 5e3, 0.85}, {1e6, 460, 0.1e6, 0.7}};
+  for (int mode : {1, 0}) {
+    qelSETCHECKRANGEMODE(mode);
+    for (const Case& c : kWet) {
+      const double h1 = qelHEXPANSIONPTPEFF(c.p0, c.T0, c.p1, c.eff);
+      const double T = qelTSP(c.p1);
+      const double hl = qelHSWT(T), hv = qelHSST(T);
+      const double x = qelXEXPANSIONPTPEFF(c.p0, c.T0, c.p1, c.eff);
+      ASSERT_EQ(qelGETLASTERROR(), 0) << c.p0 << " " << c.T0 << " " << c.p1;
+      EXPECT_NEAR(x, (h1 - hl) / (hv - hl), 1e-12);
+      EXPECT_GT(x, 0);
+      EXPECT_LT(x, 1);
+      // Off the saturation line x0 is not used.
+      EXPECT_EQ(qelXEXPANSIONPTXPEFF(c.p0, c.T0, 0.5, c.p1, c.eff), x);
+    }
+    // A wet initial state.
+    const double p0 = qelPST(500);
+    const double h0 = qelHPTX(p0, 500, 0.9);
+    const double h1s = qelHPS(0.05e6, qelSPTX(p0, 500, 0.9));
+    const double h1 = h0 - (h0 - h1s) * 0.8;
+    const double T = qelTSP(0.05e6);
+    EXPECT_NEAR(qelXEXPANSIONPTXPEFF(p0, 500, 0.9, 0.05e6, 0.8),
+                (h1 - qelHSWT(T)) / (qelHSST(T) - qelHSWT(T)), 1e-12);
+    // Superheated steam that stays superheated, and compressed liquid: code 2 in either mode.
+    for (const Case& c : {Case{10e6, 800, 1e6, 0.85}, Case{1e6, 300, 50e6, 0.8}}) {
+      EXPECT_EQ(qelXEXPANSIONPTPEFF(c.p0, c.T0, c.p1, c.eff), -1);
+      EXPECT_EQ(qelGETLASTERROR(), 2);
+      EXPECT_EQ(qelXEXPANSIONPTXPEFF(c.p0, c.T0, 0.2, c.p1, c.eff), -1);
+      EXPECT_EQ(qelGETLASTERROR(), 2);
+    }
+    // Entry checks in check-range mode only.
+    EXPECT_EQ(qelXEXPANSIONPTPEFF(3e6, 600, 1.001e8, 0.9), -1);
+    EXPECT_EQ(qelGETLASTERROR(), 2);
+    const double r = qelXEXPANSIONPTXPEFF(3e6, 600, 1.5, 10e3, 0.9);
+    if (mode) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(qelGETLASTERROR(), 2);
+    } else {
+      EXPECT_EQ(r, qelXEXPANSIONPTPEFF(3e6, 600, 10e3, 0.9));
+    }
+  }
+}
+
+TEST_F(ExpansionApi, VapourFractionHostileArgumentsFailOrGiveFiniteValues) {
+  const double kValues[] = {kNaN, kInf, -kInf, 0, -1, 1e300, 5e-324, 10e3, 600};
+  for (int mode : {1, 0}) {
+    qelSETCHECKRANGEMODE(mode);
+    for (double a : kValues)
+      for (double b : kValues) {
+        const double r1 = qelXEXPANSIONPTPEFF(3e6, a, b, 0.9);
+        EXPECT_TRUE(qelGETLASTERROR() ? r1 == -1 : std::isfinite(r1));
+        const double r2 = qelXEXPANSIONPTXPEFF(a, 600, b, 10e3, 0.9);
+        EXPECT_TRUE(qelGETLASTERROR() ? r2 == -1 : std::isfinite(r2));
+        const double r3 = qelXEXPANSIONPTPEFF(3e6, 600, a, b);
+        EXPECT_TRUE(qelGETLASTERROR() ? r3 == -1 : std::isfinite(r3));
+      }
+  }
+}
+
+}  // namespace
