@@ -1,0 +1,272 @@
+// (h,s) and (rho,h) API methods: each property member its engine operation, the (h,s) input
+// check and the solved-state end checks in both check-range modes, the phase by (p,T), the
+// vapour fractions, the (rho,h) solutions, the ice curves against the published values, and
+// hostile arguments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calc_settings.h"
+#include "steam/dispatch_hs.h"
+#include "steam/region1.h"
+#include "steam/saturation.h"
+#include "steam/steam_calculator.h"
+#include "steam/wet_steam.h"
+#include "support/iapws_data.h"
+#include "uboqel6.h"
+
+namespace {
+
+using namespace qel::steam;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+class HsApi : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    qelSETCHECKRANGEMODE(1);
+    qelSETTOLERANCEMODE(1);
+    qelSETTOLERANCE(2e-12);
+    qelSETMAXITERATION(100);
+  }
+  qel::CalcSettings settings;
+  qel::CSteamCalculator calculator{&settings};
+};
+
+using Export = double(QEL_CALL*)(double, double);
+using Export1 = double(QEL_CALL*)(double);
+using Engine = double (*)(const qel::CSteamCalculator&, double, double);
+
+struct Member {
+  const char* name;
+  Export f;
+  Engine engine;
+};
+
+const Member kMembers[] = {
+    {"PHS", qelPHS, PHS},           {"THS", qelTHS, THS},
+    {"VHS", qelVHS, VHS},           {"UHS", qelUHS, UHS},
+    {"CPHS", qelCPHS, CpHS},        {"CVHS", qelCVHS, CvHS},
+    {"WHS", qelWHS, WHS},           {"JOULETHOMPSONHS", qelJOULETHOMPSONHS, JouleThompsonHS},
+    {"THERMCONDHS", qelTHERMCONDHS, ThermCondHS}, {"DYNVISHS", qelDYNVISHS, DynVisHS},
+    {"PRANDTLEHS", qelPRANDTLEHS, PrandtleHS},    {"KINVISHS", qelKINVISHS, KinVisHS},
+    {"KHS", qelKHS, KHS},
+};
+
+struct StatePT {
+  double p;
+  double T;
+};
+// Regions 1, 2, 3 and 5.
+constexpr StatePT kStates[] = {{3e6, 300}, {1e6, 600}, {25e6, 650}, {8e6, 1150}};
+
+TEST_F(HsApi, EveryMemberIsItsEngineOperation) {
+  for (const StatePT& state : kStates) {
+    const double h = calculator.HPT(state.p, state.T);
+    const double s = calculator.SPT(state.p, state.T);
+    for (const Member& m : kMembers) {
+      EXPECT_EQ(m.f(h, s), m.engine(calculator, h, s)) << m.name << " at " << state.p << " Pa, " << state.T << " K";
+      EXPECT_EQ(qelGETLASTERROR(), 0) << m.name;
+    }
+  }
+}
+
+TEST_F(HsApi, TransportEndCheckRefusesStatesAboveItsRange) {
+  const double h = calculator.HPT(8e6, 1500);
+  const double s = calculator.SPT(8e6, 1500);
+  for (Export f : {qelTHERMCONDHS, qelDYNVISHS, qelPRANDTLEHS, qelKINVISHS}) {
+    qelSETCHECKRANGEMODE(1);
+    EXPECT_EQ(f(h, s), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+    qelSETCHECKRANGEMODE(0);
+    EXPECT_GT(f(h, s), 0);
+  }
+  qelSETCHECKRANGEMODE(1);
+  EXPECT_NEAR(qelVHS(h, s), calculator.VPT(8e6, 1500), 1e-9 * calculator.VPT(8e6, 1500));
+}
+
+TEST_F(HsApi, InputCheckRefusesPairsJustOutsideTheBounds) {
+  const double h = calculator.HPT(1e6, 600);
+  const double s = calculator.SPT(1e6, 600);
+  const struct {
+    double h;
+    double s;
+  } outside[] = {{std::nextafter(7400000.000000002, 1e9), s},
+                 {std::nextafter(-49.999999999999986, -1e9), s},
+                 {h, std::nextafter(31800.000000000007, 1e9)},
+                 {h, std::nextafter(-200.00000000000006, -1e9)}};
+  for (const auto& pair : outside) {
+    for (const Member& m : kMembers) {
+      EXPECT_EQ(m.f(pair.h, pair.s), -1) << m.name;
+      EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange) << m.name;
+    }
+  }
+}
+
+TEST_F(HsApi, PressureWithoutRefinementNeedsASolvedTemperature) {
+  qelSETTOLERANCEMODE(0);
+  const struct {
+    StatePT state;
+    int code;
+  } cases[] = {{{3e6, 300}, qel::ErrorBadParameters},
+               {{1e6, 600}, qel::ErrorBadParameters},
+               {{25e6, 650}, qel::ErrorBadParameters},
+               {{8e6, 1500}, 0}};
+  for (const auto& c : cases) {
+    const double h = calculator.HPT(c.state.p, c.state.T);
+    const double s = calculator.SPT(c.state.p, c.state.T);
+    const double p = qelPHS(h, s);
+    EXPECT_EQ(qelGETLASTERROR(), c.code) << c.state.T;
+    if (c.code == 0) EXPECT_NEAR(p, c.state.p, 1e-6 * c.state.p);
+  }
+  // The two-phase region records both.
+  const double hw = HSTX(settings, 400, 0.5);
+  const double sw = SSTX(settings, 400, 0.5);
+  EXPECT_NEAR(qelPHS(hw, sw), SaturationPressure(400), 1e-6 * SaturationPressure(400));
+  EXPECT_EQ(qelGETLASTERROR(), 0);
+  // Without check-range mode there is no end check.
+  qelSETCHECKRANGEMODE(0);
+  const double h = calculator.HPT(3e6, 300);
+  const double s = calculator.SPT(3e6, 300);
+  EXPECT_GT(qelPHS(h, s), 0);
+  EXPECT_EQ(qelGETLASTERROR(), 0);
+}
+
+TEST_F(HsApi, WetStateMembers) {
+  settings.m_checkRangeMode = 0;
+  const double h = HSTX(settings, 420, 0.7);
+  const double s = SSTX(settings, 420, 0.7);
+  double T = 0;
+  double x = 0;
+  EXPECT_EQ(qelTXSHS(h, s, &T, &x), 1.0);
+  EXPECT_NEAR(T, 420, 1e-9 * 420);
+  EXPECT_NEAR(x, 0.7, 1e-9);
+  EXPECT_EQ(qelTSHS(h, s), T);
+  EXPECT_NEAR(qelXHS(h, s), 0.7, 1e-9);
+  double p = 0;
+  EXPECT_EQ(qelPTHS(h, s, &p, &T), 1.0);
+  EXPECT_EQ(p, SaturationPressure(T));
+  // A single-phase pair has no vapour fraction.
+  EXPECT_EQ(qelXHS(calculator.HPT(1e6, 600), calculator.SPT(1e6, 600)), -1);
+  EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+}
+
+TEST_F(HsApi, VapourFractionByPressure) {
+  for (int checkRange : {0, 1}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    const double p = 1e6;
+    const double T = SaturationTemperature(p);
+    const double h = HSTX(settings, T, 0.25);
+    const double s = SSTX(settings, T, 0.25);
+    EXPECT_NEAR(qelXPH(p, h), 0.25, 1e-12);
+    EXPECT_NEAR(qelXPS(p, s), 0.25, 1e-12);
+    // Subcooled liquid and superheated steam: code 2 in both modes.
+    EXPECT_EQ(qelXPH(p, 4e5), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+    EXPECT_EQ(qelXPS(p, 7000), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+  }
+}
+
+TEST_F(HsApi, PhaseByPressureAndTemperature) {
+  const struct {
+    double p;
+    double T;
+    int phase;  // -1: refused with code 2
+  } cases[] = {
+      {30e6, 300, 3}, {1e6, 647.1, 3}, {SaturationPressure(400), 400, 2}, {1e6, 400, 1},
+      {1e4, 400, 2},  {1e5, 273.1, -1}, {-1, 400, -1},
+  };
+  for (int checkRange : {0, 1}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    for (const auto& c : cases) {
+      EXPECT_EQ(qelPHASESTATEPT(c.p, c.T), c.phase) << c.p << " Pa, " << c.T << " K";
+      EXPECT_EQ(qelGETLASTERROR(), c.phase < 0 ? qel::ErrorOutOfRange : 0);
+    }
+    EXPECT_EQ(qelPHASESTATEPT(kNaN, 400), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorBadParameters);
+  }
+}
+
+TEST_F(HsApi, IceCurvesAgainstThePublishedValues) {
+  EXPECT_NEAR(qelPSUBT(273.16), 611.657, 1e-9);
+  EXPECT_NEAR(qelPMELTIT(273.16), 611.657, 1e-9);
+  for (const auto& row : qel::test::ReadIapwsTable("meltsub2011_checks.csv")) {
+    const double T = row.Number("in1_value");
+    const double published = row.Number("value");
+    const double tol = qel::test::HalfUnitInLastDigit(published, static_cast<int>(row.Number("digits")));
+    if (row.Text("equation") == "psubl_T") EXPECT_NEAR(qelPSUBT(T), published, tol);
+    if (row.Text("equation") == "pmelt_Ih_T") EXPECT_NEAR(qelPMELTIT(T), published, tol);
+  }
+  const struct {
+    Export1 f;
+    double T;
+  } outside[] = {{qelPSUBT, std::nextafter(49.999999999999986, 0)}, {qelPSUBT, 273.1600000000002},
+                 {qelPMELTIT, std::nextafter(251.16499999999994, 0)}, {qelPMELTIT, 273.1600000000002}};
+  for (const auto& c : outside) {
+    qelSETCHECKRANGEMODE(1);
+    EXPECT_EQ(c.f(c.T), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+    qelSETCHECKRANGEMODE(0);
+    EXPECT_GT(c.f(c.T), 0);
+  }
+}
+
+TEST_F(HsApi, SolutionsFromDensityAndEnthalpy) {
+  const struct {
+    double (QEL_CALL* f)(double, double, double*, double*);
+    double p;
+    double T;
+  } cases[] = {{qelPT1RH, 5e6, 350}, {qelPT2RH, 0.5e6, 700}, {qelPT5RH, 10e6, 1600}};
+  for (int checkRange : {0, 1}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    for (const auto& c : cases) {
+      const double rho = calculator.DPT(c.p, c.T);
+      const double h = calculator.HPT(c.p, c.T);
+      double p = 0;
+      double T = 0;
+      EXPECT_EQ(c.f(rho, h, &p, &T), 1.0);
+      EXPECT_NEAR(p, c.p, 1e-7 * c.p);
+      EXPECT_NEAR(T, c.T, 1e-9 * c.T);
+    }
+  }
+  const double rho = calculator.DPT(25e6, 650);
+  EXPECT_NEAR(qelT3RH(rho, calculator.HPT(25e6, 650)), 650, 1e-9 * 650);
+}
+
+TEST_F(HsApi, HostileArgumentsNeverCrash) {
+  const double hostile[] = {kNaN, kInf, -kInf, 0, -1e300, 1e300, 5e-324};
+  for (int checkRange : {0, 1}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    for (double a : hostile) {
+      for (double b : hostile) {
+        for (const Member& m : kMembers) {
+          const double r = m.f(a, b);
+          EXPECT_TRUE(r == -1 || std::isfinite(r)) << m.name;
+        }
+        double o1 = 0, o2 = 0;
+        for (auto f : {qelPT1HS, qelPT2HS, qelPT3HS, qelPT5HS, qelRT3HS, qelPTHS, qelTXSHS, qelPT1RH, qelPT2RH,
+                       qelPT5RH}) {
+          const double r = f(a, b, &o1, &o2);
+          EXPECT_TRUE(r == -1 || r == 1.0);
+        }
+        for (Export f : {qelP1HS, qelT1HS, qelP2HS, qelT2HS, qelP3HS, qelT3HS, qelV3HS, qelP5HS, qelT5HS, qelV3PH,
+                         qelV3PS, qelTB23HS, qelPB23HS, qelTSHS, qelXHS, qelXPH, qelXPS, qelT3RH}) {
+          const double r = f(a, b);
+          EXPECT_TRUE(r == -1 || std::isfinite(r));
+        }
+        EXPECT_GE(qelWATERSTATEAREAHS(a, b), -1);
+        EXPECT_GE(qelPHASESTATEPT(a, b), -1);
+      }
+      for (Export1 f : {qelROUGHHSSS, qelROUGHHSWS, qelHB13S, qelPSUBT, qelPMELTIT}) {
+        const double r = f(a);
+        EXPECT_TRUE(r == -1 || std::isfinite(r));
+      }
+    }
+  }
+}
+
+}  // namespace
