@@ -128,10 +128,17 @@ double CLibraryContext::qelDYNVISHS(double h, double s) { return TransportHS(*th
 double CLibraryContext::qelPRANDTLEHS(double h, double s) { return TransportHS(*this, h, s, true, PrandtleHS); }
 double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*this, h, s, false, KinVisHS); }
 
+// The wet-state solution clamps its vapour fraction and so finds a "temperature" for any
+// pair; a pair outside the two-phase region has none and is refused in every mode, as by XHS.
+void RequireTwoPhaseHS(double h, double s) {
+  if (RegionHS(h, s) != 4) Fail(ErrorOutOfRange);
+}
+
 double CLibraryContext::qelTSHS(double h, double s) {
   double T = 0.0;
   return Run([&] { CheckRangeHS(h, s); },
              [&] {
+               RequireTwoPhaseHS(h, s);
                double x = 0.0;
                return T = steam::TSHS(*this, h, s, &x);
              },
@@ -141,6 +148,7 @@ double CLibraryContext::qelTSHS(double h, double s) {
 double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x) {
   double* const outs[] = {T, x};
   return RunWithOutputs<2>(outs, [&] { CheckRangeHS(h, s); }, [&](double(&values)[2]) {
+    RequireTwoPhaseHS(h, s);
     const double result = WetStateHS(*this, h, s, &values[0], &values[1]);
     if (m_checkRangeMode) {
       CheckSaturationTemperatureRange(values[0]);

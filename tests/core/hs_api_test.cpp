@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "calc_settings.h"
 #include "steam/dispatch_hs.h"
@@ -149,9 +150,21 @@ TEST_F(HsApi, WetStateMembers) {
   double p = 0;
   EXPECT_EQ(qelPTHS(h, s, &p, &T), 1.0);
   EXPECT_EQ(p, SaturationPressure(T));
-  // A single-phase pair has no vapour fraction.
-  EXPECT_EQ(qelXHS(calculator.HPT(1e6, 600), calculator.SPT(1e6, 600)), -1);
-  EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+  // A single-phase pair has no wet state, in either mode.
+  for (int checkRange : {0, 1}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    for (const auto& pair : {std::pair{calculator.HPT(1e6, 600), calculator.SPT(1e6, 600)}, std::pair{2.8e6, 500.0}}) {
+      EXPECT_EQ(qelXHS(pair.first, pair.second), -1);
+      EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+      EXPECT_EQ(qelTSHS(pair.first, pair.second), -1);
+      EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+      T = x = 7;
+      EXPECT_EQ(qelTXSHS(pair.first, pair.second, &T, &x), -1);
+      EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+      EXPECT_EQ(T, 7);
+      EXPECT_EQ(x, 7);
+    }
+  }
 }
 
 TEST_F(HsApi, VapourFractionByPressure) {
