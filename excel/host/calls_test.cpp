@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -120,54 +119,20 @@ Cell Expected(const Outcome& o, int lastError) {
 
 using State = std::map<std::string, Cell>;
 
-// The IAPWS check tables' names of inputs and published quantities in the worksheet's
+// One state per published point of the check tables, its names in the worksheet's
 // vocabulary.
-const std::map<std::string, std::string> kCheckNames = {
-    {"p", "p"}, {"T", "t"}, {"h", "h"}, {"s", "s"}, {"rho", "r"}, {"v", "v"}, {"u", "u"},
-    {"cp", "Cp"}, {"cv", "Cv"}, {"w", "w"}, {"x", "x"}, {"mu", "dv"}, {"lambda", "tc"},
-};
-
-// One state per published point of the check tables: its inputs and every quantity
-// published for them, with the start of an expansion at (p, T).
 std::vector<State> CheckTableStates() {
-  std::map<std::string, State> points;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(QEL_TEST_DATA) + "/iapws")) {
-    const std::string file = entry.path().filename().string();
-    if (entry.path().extension() != ".csv") continue;
-    for (const qel::test::CheckRow& row : qel::test::ReadIapwsTable(file)) {
-      State inputs;
-      if (row.field.count("in1")) {
-        for (const char* in : {"in1", "in2", "in3"}) {
-          const std::string name = row.Text(in);
-          if (!name.empty() && kCheckNames.count(name))
-            inputs[kCheckNames.at(name)] = Cell::Number(row.Number(std::string(in) + "_value"));
-        }
-      } else if (row.field.count("rho_iapws95_kg_per_m3")) {
-        // The tables by (p, T) with the density of the reference equation.
-        inputs["p"] = Cell::Number(row.Number("p"));
-        inputs["t"] = Cell::Number(row.Number("T"));
-        inputs["r"] = Cell::Number(row.Number("rho_iapws95_kg_per_m3"));
-        if (row.field.count("lambda")) inputs["wavelength"] = Cell::Number(row.Number("lambda"));
-      } else {
-        continue;
-      }
-      if (inputs.empty()) continue;
-      std::string key = file + ":" + row.Text("equation");
-      for (const auto& [name, value] : inputs) key += ":" + name + "=" + Describe(value);
-      State& state = points[key];
-      state.insert(inputs.begin(), inputs.end());
-      if (row.field.count("quantity") && kCheckNames.count(row.Text("quantity")))
-        state[kCheckNames.at(row.Text("quantity"))] = Cell::Number(row.Number("value"));
-    }
-  }
+  const std::map<std::string, std::string> kWorksheetNames = {
+      {"T", "t"}, {"rho", "r"}, {"rho0", "r0"}, {"cp", "Cp"}, {"cv", "Cv"}, {"dynvis", "dv"},
+      {"thermcond", "tc"}, {"lambda", "wavelength"},
+  };
   std::vector<State> states;
-  for (auto& [key, state] : points) {
-    if (state.count("p") && state.count("t")) {
-      state["p0"] = state["p"];
-      state["t0"] = state["t"];
-      state["p1"] = Cell::Number(state["p"].number / 10);
+  for (const qel::test::CheckState& check : qel::test::CheckTableStates()) {
+    State state;
+    for (const auto& [name, value] : check) {
+      const auto worksheet = kWorksheetNames.find(name);
+      state[worksheet == kWorksheetNames.end() ? name : worksheet->second] = Cell::Number(value);
     }
-    if (state.count("r")) state["r0"] = state["r"];
     states.push_back(state);
   }
   return states;

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -54,51 +53,12 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 using State = std::map<std::string, Value>;
 
-// The check tables' names of inputs and published quantities as the master table names
-// the arguments.
-const std::map<std::string, std::string> kCheckNames = {
-    {"p", "p"},   {"T", "T"},   {"h", "h"}, {"s", "s"}, {"rho", "rho"}, {"v", "v"},       {"u", "u"},
-    {"cp", "cp"}, {"cv", "cv"}, {"w", "w"}, {"x", "x"}, {"mu", "dynvis"}, {"lambda", "thermcond"},
-};
-
+// One state per published point of the check tables, in the master table's names.
 std::vector<State> CheckTableStates() {
-  std::map<std::string, State> points;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(QEL_TEST_DATA) + "/iapws")) {
-    const std::string file = entry.path().filename().string();
-    if (entry.path().extension() != ".csv") continue;
-    for (const qel::test::CheckRow& row : qel::test::ReadIapwsTable(file)) {
-      State inputs;
-      if (row.field.count("in1")) {
-        for (const char* in : {"in1", "in2", "in3"}) {
-          const std::string name = row.Text(in);
-          if (!name.empty() && kCheckNames.count(name))
-            inputs[kCheckNames.at(name)] = Value::Number(row.Number(std::string(in) + "_value"));
-        }
-      } else if (row.field.count("rho_iapws95_kg_per_m3")) {
-        inputs["p"] = Value::Number(row.Number("p"));
-        inputs["T"] = Value::Number(row.Number("T"));
-        inputs["rho"] = Value::Number(row.Number("rho_iapws95_kg_per_m3"));
-        if (row.field.count("lambda")) inputs["lambda"] = Value::Number(row.Number("lambda"));
-      } else {
-        continue;
-      }
-      if (inputs.empty()) continue;
-      std::string key = file + ":" + row.Text("equation");
-      for (const auto& [name, value] : inputs) key += ":" + name + "=" + std::to_string(value.real);
-      State& state = points[key];
-      state.insert(inputs.begin(), inputs.end());
-      if (row.field.count("quantity") && kCheckNames.count(row.Text("quantity")))
-        state[kCheckNames.at(row.Text("quantity"))] = Value::Number(row.Number("value"));
-    }
-  }
   std::vector<State> states;
-  for (auto& [key, state] : points) {
-    if (state.count("p") && state.count("T")) {
-      state["p0"] = state["p"];
-      state["t0"] = state["T"];
-      state["p1"] = Value::Number(state["p"].real / 10);
-    }
-    if (state.count("rho")) state["rho0"] = state["rho"];
+  for (const qel::test::CheckState& check : qel::test::CheckTableStates()) {
+    State state;
+    for (const auto& [name, value] : check) state[name] = Value::Number(value);
     states.push_back(state);
   }
   return states;
