@@ -6,7 +6,7 @@
 #   win64    ctest in build-win64, test programs under wine64 in a fresh 64-bit prefix
 #   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
-#   tsan     the core tests in build-tsan under ThreadSanitizer
+#   tsan     the core tests in build-tsan under ThreadSanitizer (QEL_TSAN)
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
 #   octave   the MATLAB gateways as Octave MEX files in build-octave, their tests in
 #            octave-cli (tests/matlab/run_octave_tests.sh)
@@ -91,14 +91,13 @@ run() { # run <step> <command...>: in the background, leaving "<status> <seconds
 suite() { # suite <build dir>
   ctest --test-dir "$1" --parallel "$ctest_jobs" --output-on-failure --timeout 1200
 }
-# The core tests (internal objects used from two threads at once) under ThreadSanitizer.
+# The core tests (internal objects made and used from many threads at once) under
+# ThreadSanitizer; any race fails them.
 tsan() {
-  local flags="-g -fsanitize=thread"
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_BENCHMARKS=OFF \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
-    -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null &&
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DQEL_TSAN=ON \
+    -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g >/dev/null &&
     cmake --build build-tsan --parallel "$jobs" --target core_tests >/dev/null &&
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/core_tests
+    ctest --test-dir build-tsan --tests-regex '^core_tests$' --output-on-failure --timeout 1200
 }
 
 steps=(native win64 win32)

@@ -1,6 +1,7 @@
 // Private library objects through their raw table of operations.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -151,6 +152,57 @@ TEST(InternalObject, TwoObjectsOnTwoThreads) {
   b.join();
   EXPECT_EQ(failuresA, 0);
   EXPECT_EQ(failuresB, 0);
+}
+
+// A multi-threaded host (the automation server with objects in several apartments) gets one
+// object per thread from the one global context, all threads at once, and from objects it
+// already has; creating, using and destroying them shares nothing between the threads. Under
+// ThreadSanitizer (QEL_TSAN) every race on this path fails the test.
+TEST(InternalObject, ManyThreadsCreateUseAndDestroyObjectsAtOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 25;
+  const double expectedH = qelHPT(3e6, 400);
+  // The global context comes into the race with a last error and a solved state to clear.
+  EXPECT_EQ(qelSETLASTERROR(2), 2);
+  qel::GlobalContext()->SetSolvedT(400);
+  qel::GlobalContext()->SetSolvedP(3e6);
+  std::atomic<int> waiting{kThreads};
+  std::vector<int> failures(kThreads);
+  auto work = [&](int t) {
+    int& failed = failures[t];
+    waiting.fetch_sub(1);
+    while (waiting.load() > 0) std::this_thread::yield();
+    for (int round = 0; round < kRounds; ++round) {
+      IInternalObject* object = qelGETINTERNALOBJECT();
+      if (!object) {
+        ++failed;
+        continue;
+      }
+      const IInternalObjectVtbl& o = *object->lpVtbl;
+      IInternalObject* child = o.qelGETINTERNALOBJECT(object);
+      if (!child || o.qelGETLASTERROR(object) != 0) ++failed;
+      const double tolerance = 1e-9 * (t + 1);
+      if (o.qelSETTOLERANCE(object, tolerance) != tolerance || o.qelGETTOLERANCE(object) != tolerance) ++failed;
+      if (o.qelHPT(object, 3e6, 400) != expectedH) ++failed;
+      if (o.qelGETDELTATS(object) != -1 || o.qelGETLASTERROR(object) != 8) ++failed;
+      const int id = o.qelgNEWIDGS(object, t % 2 ? "N2:1;O2:3" : "N2:1;O2:1");
+      const char* text = id >= 0 ? o.qelgGSID(object, id) : nullptr;
+      if (!text || std::string(text) != (t % 2 ? "N2:0.25;O2:0.75;" : "N2:0.5;O2:0.5;")) ++failed;
+      if (child) {
+        if (child->lpVtbl->qelGETTOLERANCE(child) != 2e-12 || child->lpVtbl->qelHPT(child, 3e6, 400) != expectedH)
+          ++failed;
+        child->lpVtbl->Destroy(child);
+      }
+      o.Destroy(object);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(work, t);
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  // Creation clears the calling context's last error, as every call does.
+  EXPECT_EQ(qelGETLASTERROR(), 0);
+  EXPECT_EQ(qelGETTOLERANCE(), 2e-12);
 }
 
 }  // namespace
