@@ -1,8 +1,8 @@
 // Floating-point environment of an API call. The engine relies on IEEE infinities and NaNs
 // reaching the result check, so a host that unmasks floating-point exceptions must not trap
-// inside the library: the guard masks them for the call and restores the caller's control
-// words. Reading both control words is cheap; they are only rewritten when a host has
-// unmasked something.
+// inside the library: the guard masks them for the call and gives the caller back its
+// control words and status flags as they were. Reading both control words is cheap; the
+// state is only saved and rewritten when a host has unmasked something.
 #pragma once
 
 #include <cfenv>
@@ -20,35 +20,58 @@ inline void ClearFloatingPointStatus() { std::feclearexcept(FE_ALL_EXCEPT); }
 #if QEL_X86_FP
 class FloatingPointTrapGuard {
   static constexpr unsigned kSseMasks = 0x1F80;       // MXCSR exception mask bits
+  static constexpr unsigned kSseFlags = 0x003F;       // MXCSR exception flags
   static constexpr std::uint16_t kX87Masks = 0x003F;  // x87 control word mask bits
+  // The caller's part of the x87 status word: the exception flags, stack fault, error
+  // summary and busy bits; the stack top and condition codes stay as the call leaves them.
+  static constexpr std::uint16_t kX87CallerStatus = 0x80FF;
 
  public:
   FloatingPointTrapGuard() {
     m_sse = _mm_getcsr();
-    __asm__ __volatile__("fnstcw %0" : "=m"(m_x87));
-    m_changed = (m_sse & kSseMasks) != kSseMasks || (m_x87 & kX87Masks) != kX87Masks;
-    if (m_changed) {
-      // Pending flags would trap as soon as the masks are restored: clear them first.
-      ClearFloatingPointStatus();
-      _mm_setcsr(m_sse | kSseMasks);
-      const std::uint16_t masked = m_x87 | kX87Masks;
-      __asm__ __volatile__("fldcw %0" : : "m"(masked));
-    }
+    __asm__ __volatile__("fnstcw %0" : "=m"(m_x87Control));
+    m_changed = (m_sse & kSseMasks) != kSseMasks || (m_x87Control & kX87Masks) != kX87Masks;
+    if (m_changed) MaskForTheCall();
   }
   ~FloatingPointTrapGuard() {
-    if (m_changed) {
-      // Flags raised inside the library must not trap in the host once its masks are back.
-      ClearFloatingPointStatus();
-      _mm_setcsr(m_sse & ~0x3Fu);
-      __asm__ __volatile__("fldcw %0" : : "m"(m_x87));
-    }
+    if (m_changed) GiveBackTheCallersState();
   }
   FloatingPointTrapGuard(const FloatingPointTrapGuard&) = delete;
   FloatingPointTrapGuard& operator=(const FloatingPointTrapGuard&) = delete;
 
  private:
+  // The x87 environment as fnstenv stores it (the same 28 bytes in 32- and 64-bit code).
+  struct X87Environment {
+    std::uint16_t control, unused1, status, unused2;
+    std::uint32_t rest[5];  // tag word, instruction and operand pointers
+  };
+
+  // The caller's status is kept aside and cleared, so that the library starts clean and no
+  // pending flag traps once the masks are set (an x87 flag pending with its exception
+  // unmasked traps at the next x87 instruction).
+  [[gnu::noinline, gnu::cold]] void MaskForTheCall() {
+    __asm__ __volatile__("fnstsw %0" : "=m"(m_x87Status));
+    __asm__ __volatile__("fnclex");
+    const std::uint16_t masked = m_x87Control | kX87Masks;
+    __asm__ __volatile__("fldcw %0" : : "m"(masked));
+    _mm_setcsr((m_sse | kSseMasks) & ~kSseFlags);
+  }
+
+  // Control words and status flags exactly as the caller had them: the library's own flags
+  // are dropped and the caller's pending ones come back. The x87 status is written through
+  // the current environment, so the register stack (a result on it) is left as it is.
+  [[gnu::noinline, gnu::cold]] void GiveBackTheCallersState() const {
+    X87Environment env;
+    __asm__ __volatile__("fnstenv %0" : "=m"(env));
+    env.control = m_x87Control;
+    env.status = static_cast<std::uint16_t>((env.status & ~kX87CallerStatus) | (m_x87Status & kX87CallerStatus));
+    __asm__ __volatile__("fldenv %0" : : "m"(env));
+    _mm_setcsr(m_sse);
+  }
+
   unsigned m_sse;
-  std::uint16_t m_x87;
+  std::uint16_t m_x87Control;
+  std::uint16_t m_x87Status;
   bool m_changed;
 };
 #else

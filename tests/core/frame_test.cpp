@@ -4,12 +4,16 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "library_context.h"
 #include "numeric/solver.h"
+#include "uboqel6.h"
 
 namespace {
 
@@ -103,6 +107,123 @@ TEST(Frame, UnmaskedFloatingPointTrapsNeverFireInsideAndAreRestored) {
   EXPECT_EQ(r, -1.0);
   EXPECT_EQ(context.m_lastError, 1);
   EXPECT_EQ(enabled, FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+// What a caller's floating-point state is made of: MXCSR (masks, rounding and flags), the x87
+// control word and the x87 exception flags.
+struct CallerFpState {
+  unsigned mxcsr;
+  std::uint16_t x87Control;
+  std::uint16_t x87Flags;
+  bool operator==(const CallerFpState&) const = default;
+};
+
+struct X87Environment {
+  std::uint16_t control, unused1, status, unused2;
+  std::uint32_t rest[5];
+};
+
+CallerFpState ReadFpState() {
+  CallerFpState s;
+  std::uint16_t status;
+  s.mxcsr = _mm_getcsr();
+  __asm__ __volatile__("fnstcw %0" : "=m"(s.x87Control));
+  __asm__ __volatile__("fnstsw %0" : "=m"(status));
+  s.x87Flags = status & 0x3F;
+  return s;
+}
+
+void SetFpState(const CallerFpState& s) {
+  X87Environment env;
+  __asm__ __volatile__("fnstenv %0" : "=m"(env));
+  env.control = s.x87Control;
+  env.status = static_cast<std::uint16_t>((env.status & ~0xFF) | s.x87Flags);
+  __asm__ __volatile__("fldenv %0" : : "m"(env));
+  _mm_setcsr(s.mxcsr);
+}
+
+std::ostream& operator<<(std::ostream& out, const CallerFpState& s) {
+  return out << std::hex << "MXCSR 0x" << s.mxcsr << ", x87 control 0x" << s.x87Control << ", x87 flags 0x"
+             << s.x87Flags << std::dec;
+}
+
+// A caller that unmasks exceptions gets its control words and status flags back exactly:
+// flags raised inside the library stay there, and the caller's own pending flags survive,
+// after successes and failures alike. A caller with everything masked (the common case) keeps
+// its control words and its flags, to which the call may add its own, but a failure by a
+// thrown code clears the status word.
+TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
+  struct Call {
+    const char* what;
+    bool fails;
+    bool thrown;  // a failure by a thrown code, not by a result that is not finite
+    double (*run)(CLibraryContext&);
+  };
+  const Call calls[] = {
+      {"h(p,T)", false, false, [](CLibraryContext& c) { return c.qelHPT(3e6, 400); }},
+      {"exported ps(T)", false, false, [](CLibraryContext&) { return qelPST(400); }},
+      {"h(p,T) out of range", true, true, [](CLibraryContext& c) { return c.qelHPT(1e5, 200); }},
+      {"inexact x87 quotient", false, false, [](CLibraryContext& c) {
+         return c.Run([] {
+           volatile long double three = 3;
+           return static_cast<double>(1 / three);
+         });
+       }},
+      {"x87 division by zero", true, false, [](CLibraryContext& c) {
+         return c.Run([] {
+           volatile long double zero = 0;
+           return static_cast<double>(1 / zero);
+         });
+       }},
+      {"SSE invalid operation and division by zero", true, false, [](CLibraryContext& c) {
+         return c.Run([] {
+           volatile double zero = 0;
+           return std::sqrt(zero - 1) + 1 / zero;
+         });
+       }},
+  };
+  struct Caller {
+    const char* what;
+    CallerFpState state;
+    bool masked;
+  };
+  // Pending flags are those of masked exceptions: an unmasked one would trap in this test.
+  const Caller callers[] = {
+      {"SSE invalid and zero-divide unmasked, overflow and inexact pending", {0x1d28, 0x037f, 0}, false},
+      {"x87 invalid, zero-divide and overflow unmasked, x87 inexact and underflow pending", {0x1f80, 0x1372, 0x30}, false},
+      {"both unmasked, both with flags pending", {0x1d3a, 0x1372, 0x32}, false},
+      {"both unmasked, nothing pending", {0x1900, 0x1372, 0}, false},
+      {"unmasked x87 rounding upwards, 53-bit precision", {0x1f80, 0x0a7e, 0x20}, false},
+      {"all masked, flags pending", {0x1fa8, 0x037f, 0x20}, true},
+      {"all masked, nothing pending", {0x1f80, 0x037f, 0}, true},
+  };
+  const CallerFpState initial = ReadFpState();
+  CLibraryContext context;
+  for (const Caller& caller : callers) {
+    for (const Call& call : calls) {
+      SetFpState(caller.state);
+      const double result = call.run(context);
+      const CallerFpState after = ReadFpState();
+      SetFpState(initial);
+      EXPECT_EQ(result == -1.0, call.fails) << call.what;
+      const std::string where = std::string(caller.what) + ", " + call.what;
+      if (!caller.masked) {
+        EXPECT_EQ(after, caller.state) << where;
+        continue;
+      }
+      EXPECT_EQ(after.mxcsr & ~0x3Fu, caller.state.mxcsr & ~0x3Fu) << where;
+      EXPECT_EQ(after.x87Control, caller.state.x87Control) << where;
+      if (call.thrown) {
+        EXPECT_EQ(after.mxcsr & 0x3F, 0u) << where;
+        EXPECT_EQ(after.x87Flags, 0) << where;
+      } else {
+        EXPECT_EQ(after.mxcsr & caller.state.mxcsr & 0x3F, caller.state.mxcsr & 0x3F) << where;
+        EXPECT_EQ(after.x87Flags & caller.state.x87Flags, caller.state.x87Flags) << where;
+      }
+    }
+  }
 }
 #endif
 
