@@ -53,6 +53,8 @@ QEL_CASE_PT(CaseDynVisPT, TransportPT, qelDYNVISPT(x.a, x.b))
 QEL_CASE_PT(CaseThermCondPT, TransportPT, qelTHERMCONDPT(x.a, x.b))
 QEL_CASE(CaseSaturationPressure, double, SaturationT, steam::SaturationPressure(x))
 QEL_CASE(CaseSaturationTemperature, double, SaturationP, steam::SaturationTemperature(x))
+// The same ps(T) through its export: the difference is the fixed cost of the API frame.
+QEL_CASE(CasePSTExported, double, SaturationT, qelPST(x))
 QEL_CASE(CaseBackwardTPHRegion1, PHS, Region1PHS, steam::region1::BackwardEquationT1PH(x.p, x.h))
 QEL_CASE(CaseBackwardTPSRegion1, PHS, Region1PHS, steam::region1::BackwardEquationT1PS(x.p, x.s))
 QEL_CASE(CaseBackwardPHSRegion1, PHS, Region1PHS, steam::region1::BackwardEquationP1HS(x.h, x.s))
@@ -85,6 +87,7 @@ inline const Case kCases[] = {
     {"CaseThermCondPT", CaseThermCondPT, [] { return TransportPT().size(); }},
     {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},
     {"CaseSaturationTemperature", CaseSaturationTemperature, [] { return SaturationP().size(); }},
+    {"CasePSTExported", CasePSTExported, [] { return SaturationT().size(); }},
     {"CaseBackwardTPHRegion1", CaseBackwardTPHRegion1, [] { return Region1PHS().size(); }},
     {"CaseBackwardTPSRegion1", CaseBackwardTPSRegion1, [] { return Region1PHS().size(); }},
     {"CaseBackwardPHSRegion1", CaseBackwardPHSRegion1, [] { return Region1PHS().size(); }},
