@@ -11,6 +11,9 @@ import csv
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from generated_files import write_if_changed  # noqa: E402
+
 # The operation that carries several names: every name in a group is exported as an alias
 # of the group's first name.
 ALIASES = {
@@ -256,13 +259,6 @@ def export_list(rows):
                 r.name, r.ordinal, ALIAS_OF.get(r.name, r.name), r.result, ';'.join(k for k, _ in r.args)))
     out.append('')
     return '\n'.join(out)
-
-
-def write_if_changed(path, text):
-    if os.path.exists(path) and open(path).read() == text:
-        return
-    with open(path, 'w') as f:
-        f.write(text)
 
 
 def main():
