@@ -48,8 +48,6 @@ bool IsWebAddress(std::wstring_view address) {
 
 namespace {
 
-HRESULT FromWindowsError(DWORD error) { return error ? HRESULT_FROM_WIN32(error) : E_FAIL; }
-
 // The fixed version information of the module file at path; out is left as it is on failure.
 HRESULT GetModuleVersionInfo(const std::wstring& path, VS_FIXEDFILEINFO& out) {
   DWORD ignored = 0;
@@ -64,17 +62,6 @@ HRESULT GetModuleVersionInfo(const std::wstring& path, VS_FIXEDFILEINFO& out) {
     return FromWindowsError(GetLastError());
   out = *fixed;
   return S_OK;
-}
-
-std::wstring LibraryPath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(static_cast<HMODULE>(ModuleHandle()), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::wstring(buffer.data(), length);
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 // The dialog's own state for the time it is open.
@@ -117,7 +104,7 @@ void InitialiseDialog(HWND dialog, AboutState& state) {
   SetDlgItemTextW(dialog, QEL_IDC_ABOUT_CREDITS, LibraryText(QEL_IDS_ABOUT_CREDITS).c_str());
 
   VS_FIXEDFILEINFO version{};
-  GetModuleVersionInfo(LibraryPath(), version);
+  GetModuleVersionInfo(ModuleFilePath(static_cast<HMODULE>(ModuleHandle())), version);
   const std::wstring versionLine = ReplacePlaceholder(
       LibraryText(QEL_IDS_ABOUT_VERSION), L"version", VersionText(version.dwProductVersionMS, version.dwProductVersionLS));
   SetDlgItemTextW(dialog, QEL_IDC_ABOUT_VERSION, versionLine.c_str());

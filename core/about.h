@@ -16,7 +16,8 @@ std::wstring VersionText(std::uint32_t versionMS, std::uint32_t versionLS);
 bool IsWebAddress(std::wstring_view address);
 
 // Shows the modal About dialog over owner (a window handle or anything else); returns when
-// the user has closed it.
+// the user has closed it. On other systems than Windows, which have no dialogs, it throws
+// ErrorNotImplemented.
 void ShowAbout(void* owner);
 
 }  // namespace qel

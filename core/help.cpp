@@ -48,19 +48,6 @@ constexpr wchar_t kHtmlHelpClassKey[] = L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA00
 constexpr WORD kHtmlHelpWideOrdinal = 15;
 constexpr UINT kDisplayTopic = 0;
 
-HRESULT FromWindowsError(DWORD error) { return error ? HRESULT_FROM_WIN32(error) : E_FAIL; }
-
-// The full path of a module file (null: the host program's).
-std::wstring ModulePath(HMODULE module) {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::wstring(buffer.data(), length);
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 // The default value of a key as text, if it is of one of the accepted types; otherwise a
 // Windows error.
 DWORD ReadDefaultValue(HKEY root, const std::wstring& path, REGSAM view, bool acceptExpandable, std::wstring& value) {
@@ -105,8 +92,8 @@ HRESULT ReadRegistryDefaultString(const wchar_t* component1, const wchar_t* comp
 
 bool CandidateFolder(int candidate, std::wstring& folder) {
   switch (candidate) {
-    case 0: folder = ModuleFolder(ModulePath(nullptr)); return true;
-    case 1: folder = ModuleFolder(ModulePath(static_cast<HMODULE>(ModuleHandle()))); return true;
+    case 0: folder = ModuleFolder(ModuleFilePath(nullptr)); return true;
+    case 1: folder = ModuleFolder(ModuleFilePath(static_cast<HMODULE>(ModuleHandle()))); return true;
     case 2: return ReadRegistryDefaultString(L"QEL\\6.6", L"", 0, folder) == S_OK;
     case 3: return ReadRegistryDefaultString(L"QEL\\6.6", L"", KEY_WOW64_32KEY, folder) == S_OK;
     case 4: return ReadRegistryDefaultString(L"QEL\\6.6", L"Install", 0, folder) == S_OK;
@@ -179,8 +166,8 @@ void ShowHelp(void* owner) {
 
 #else
 
-// No HTML Help runtime here: nothing is shown.
-void ShowHelp(void*) {}
+// No HTML Help here: the help cannot be shown.
+void ShowHelp(void*) { Fail(ErrorNotImplemented); }
 
 #endif
 

@@ -44,8 +44,9 @@ std::wstring LibraryText(unsigned id);
 #endif
 
 // Opens the help file with the HTML Help viewer over owner (a window handle or anything
-// else), or tells the user in a warning box that it is missing. On systems without the
-// HTML Help runtime nothing is shown.
+// else), or tells the user in a warning box that it is missing. On a Windows without the
+// HTML Help runtime nothing is shown; on other systems, which have no HTML Help, it throws
+// ErrorNotImplemented.
 void ShowHelp(void* owner);
 
 }  // namespace qel

@@ -1,6 +1,8 @@
 #include "module.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <vector>
+#else
 #include <dlfcn.h>
 #endif
 
@@ -22,6 +24,16 @@ void LoadLibraryString(unsigned id, char* buffer, std::size_t size) {
 void LoadLibraryString(unsigned id, QelWChar* buffer, std::size_t size) {
   buffer[0] = 0;
   if (LoadStringW(static_cast<HINSTANCE>(g_hInstance), id, buffer, static_cast<int>(size)) <= 0) buffer[0] = 0;
+}
+
+std::wstring ModuleFilePath(HMODULE module) {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return std::wstring(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 #else

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "qel_types.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace qel {
 
@@ -16,10 +21,17 @@ void* ModuleHandle();
 void LoadLibraryString(unsigned id, char* buffer, std::size_t size);
 void LoadLibraryString(unsigned id, QelWChar* buffer, std::size_t size);
 
+#if defined(_WIN32)
+// The HRESULT of a Windows error code; E_FAIL when the failing call left none.
+inline HRESULT FromWindowsError(DWORD error) { return error ? HRESULT_FROM_WIN32(error) : E_FAIL; }
+
+// The full path of a module file (null: the host program's); empty when it cannot be read.
+std::wstring ModuleFilePath(HMODULE module);
+#endif
+
 }  // namespace qel
 
 #if defined(_WIN32)
-#include <windows.h>
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved);
 #else
 extern "C" int DllMain(void* module, unsigned reason, void* reserved);

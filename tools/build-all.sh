@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs what is missing, then builds every deliverable into dist/:
-#   dist/linux   UBOQEL6.so                    native build (build-native-ci)
+#   dist/linux   lib/libuboqel6.so, include/   native build (build-native-ci)
 #   dist/win64   UBOQEL6.dll, lib/, include/   64-bit Windows (build-win64)
 #   dist/win32   UBOQEL6.dll, lib/, include/   32-bit Windows (build-win32)
 # The three builds run side by side; each one's log is <build dir>/build-all.log.

@@ -58,6 +58,13 @@ OUTPUT_NAMES = {
     'dsdt_p': 'DSDTp', 'dhdt_p': 'DHDTp', 'p': 'p', 'T': 't', 'rho': 'r', 'x': 'x',
 }
 
+# Units of the derivatives among those outputs: (dv/dp)_T, ..., (dh/dT)_p.
+DERIVATIVE_UNITS = {
+    'dvdp_t': 'm3/(kg\u00b7Pa)', 'dudp_t': 'J/(kg\u00b7Pa)', 'dsdp_t': 'J/(kg\u00b7K\u00b7Pa)',
+    'dhdp_t': 'J/(kg\u00b7Pa)', 'dvdt_p': 'm3/(kg\u00b7K)', 'dudt_p': 'J/(kg\u00b7K)',
+    'dsdt_p': 'J/(kg\u00b7K2)', 'dhdt_p': 'J/(kg\u00b7K)',
+}
+
 # Quantities: (name, unit); unit None for a quantity without one.
 QUANTITIES = {
     'V': ('Specific volume', 'm3/kg'), 'D': ('Density', 'kg/m3'), 'R': ('Density', 'kg/m3'),
@@ -195,6 +202,31 @@ def host_inputs(row):
 
 def host_output(name):
     return OUTPUT_NAMES[name]
+
+
+def argument_phrase(row, kind, name):
+    """An input argument in the words of its help text, under its own name in the master
+    table: 'temperature T [K]' for the host's 'Temperature t [K]'."""
+    host, help_text = host_argument(row, kind, name)
+    words = help_text.split(' ')
+    last = len(words) - 1 - words[::-1].index(host)
+    words[last] = name
+    text = ' '.join(words)
+    return text[0].lower() + text[1:]
+
+
+def output_phrase(name):
+    """An output of a function that writes through pointers, under its own name in the
+    master table, with the unit where the vocabulary has one ('T [K]', 'dvdp_t')."""
+    help_text = ARGUMENT_HELP.get(OUTPUT_NAMES.get(name), '')
+    if help_text.endswith(']'):
+        return name + ' ' + help_text[help_text.index('['):]
+    return name + (' [%s]' % DERIVATIVE_UNITS[name] if name in DERIVATIVE_UNITS else '')
+
+
+def result(row):
+    """(name, unit) of what a function returns; unit None for a quantity without one."""
+    return _result(row)
 
 
 def _result(row):

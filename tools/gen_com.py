@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import function_help  # noqa: E402
 import gen_exports  # noqa: E402
+from generated_files import write_if_changed  # noqa: E402
 
 CLSID = '5BE869D4-B28C-11D3-95EF-83B4A7A61825'
 IID = 'C2E26AC0-B36A-11D3-95EF-DD6437F96225'
@@ -256,17 +257,14 @@ def main():
     os.makedirs(a.outdir, exist_ok=True)
     # The type-library tool reads 8-bit text; its strings are Windows-1252 (locale 0x409).
     path = os.path.join(a.outdir, 'uboqel6a.idl')
-    data = idl(ms).encode('cp1252')
-    if not (os.path.exists(path) and open(path, 'rb').read() == data):
-        with open(path, 'wb') as f:
-            f.write(data)
-    gen_exports.write_if_changed(os.path.join(a.outdir, 'uboqel6a_interface.h'), interface_header(ms))
-    gen_exports.write_if_changed(os.path.join(a.outdir, 'calculator_declarations.inc'), declarations(ms))
-    gen_exports.write_if_changed(os.path.join(a.outdir, 'calculator_methods.inc'), definitions(ms))
-    gen_exports.write_if_changed(os.path.join(a.outdir, 'dispatch_table.inc'), dispatch_table(ms))
-    gen_exports.write_if_changed(os.path.join(a.outdir, 'com_cases.inc'), test_cases(ms))
-    gen_exports.write_if_changed(os.path.join(a.outdir, 'uboqel6_object.def'), import_definition(rows, a.stdcall))
-    gen_exports.write_if_changed(os.path.join(a.outdir, 'uboqel6_client.def'),
+    write_if_changed(path, idl(ms), 'cp1252')
+    write_if_changed(os.path.join(a.outdir, 'uboqel6a_interface.h'), interface_header(ms))
+    write_if_changed(os.path.join(a.outdir, 'calculator_declarations.inc'), declarations(ms))
+    write_if_changed(os.path.join(a.outdir, 'calculator_methods.inc'), definitions(ms))
+    write_if_changed(os.path.join(a.outdir, 'dispatch_table.inc'), dispatch_table(ms))
+    write_if_changed(os.path.join(a.outdir, 'com_cases.inc'), test_cases(ms))
+    write_if_changed(os.path.join(a.outdir, 'uboqel6_object.def'), import_definition(rows, a.stdcall))
+    write_if_changed(os.path.join(a.outdir, 'uboqel6_client.def'),
                                  client_import_definition(rows, a.stdcall))
     return 0
 

@@ -22,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import function_help  # noqa: E402
 from gen_exports import C_TYPES, read_table  # noqa: E402
+from generated_files import write_if_changed  # noqa: E402
 
 LIBRARY_MODULE = 'uboqel6.dll'
 ADDIN_MODULE = 'qelexcel.x64.xll'
@@ -215,17 +216,6 @@ def reference_calls(regs):
     return '\n'.join(out)
 
 
-def write_if_changed(path, data):
-    if isinstance(data, str):
-        data = data.encode('ascii')
-    if os.path.exists(path):
-        with open(path, 'rb') as f:
-            if f.read() == data:
-                return
-    with open(path, 'wb') as f:
-        f.write(data)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('table')
@@ -234,11 +224,11 @@ def main():
     rows = read_table(a.table)
     regs = registrations(rows)
     os.makedirs(a.outdir, exist_ok=True)
-    write_if_changed(os.path.join(a.outdir, 'xl_registration_table.inc'), registration_table(regs))
-    write_if_changed(os.path.join(a.outdir, 'xl_wrappers.inc'), wrappers(regs))
-    write_if_changed(os.path.join(a.outdir, 'uboqel6_ordinals.def'), ordinal_imports(regs, rows))
-    write_if_changed(os.path.join(a.outdir, 'xl_expected_registrations.tsv'), expected_registrations(regs))
-    write_if_changed(os.path.join(a.outdir, 'xl_reference_calls.inc'), reference_calls(regs))
+    write_if_changed(os.path.join(a.outdir, 'xl_registration_table.inc'), registration_table(regs), 'ascii')
+    write_if_changed(os.path.join(a.outdir, 'xl_wrappers.inc'), wrappers(regs), 'ascii')
+    write_if_changed(os.path.join(a.outdir, 'uboqel6_ordinals.def'), ordinal_imports(regs, rows), 'ascii')
+    write_if_changed(os.path.join(a.outdir, 'xl_expected_registrations.tsv'), expected_registrations(regs), 'ascii')
+    write_if_changed(os.path.join(a.outdir, 'xl_reference_calls.inc'), reference_calls(regs), 'ascii')
     return 0
 
 

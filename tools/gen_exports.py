@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Generates everything that lists the library's exported functions from the one master
-table core/exports.csv: the public header, the exported forwarders and the Windows module
-definition. Run by the build; its outputs are never edited by hand.
+table core/exports.csv: the public headers (uboqel6.h with the exported functions family by
+family, each with a line on what it returns of which arguments, in the words of
+tools/function_help.py; uboqel6_internal.h with the internal object interface and the
+ordinals), the exported forwarders, the Windows module definition and the version script
+of the shared library. Run by the build; its outputs are never edited by hand.
 
 Columns of the table: name, ordinal, position in the internal object interface, result
 kind, arguments ("kind name" separated by ';'), family, built (1 once the operation is
@@ -10,6 +13,10 @@ import argparse
 import csv
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import function_help  # noqa: E402
+from generated_files import write_if_changed  # noqa: E402
 
 # The operation that carries several names: every name in a group is exported as an alias
 # of the group's first name.
@@ -52,27 +59,142 @@ def read_table(path):
     return [Row(r) for r in csv.reader(lines)]
 
 
+# The families of the master table, by their first row: the header and the function
+# reference list the functions family by family in this order.
+FAMILY_TITLES = {
+    'closed_form': 'Closed-form properties, region numbers, properties at (rho,T)',
+    'pt': 'Properties at (p,T)',
+    'ptx': 'Properties at (p,T,x)',
+    'ph_ps': 'Properties at (p,h) and (p,s)',
+    'expansion': 'End state of an expansion or compression',
+    'metastable': 'Metastable (supercooled) vapour at (p,T)',
+    'region': 'Properties in one IF-97 region',
+    'backward': 'Backward and boundary equations by (p,h) and (p,s)',
+    'saturation': 'Saturation line by temperature',
+    'wet_steam': 'Wet steam by (T,x)',
+    'settings': 'Settings, last error and constants',
+    'hs_rh': 'Properties at (h,s) and (rho,h); melting and sublimation pressure',
+    'help': 'Help file',
+    'about': 'About box',
+    'gas': 'Ideal gases and gas mixtures',
+    'internal_object': 'Internal object',
+    'density': 'Density, refractive index and density derivatives',
+}
+
+# The error codes recorded as the last error: (code, name in the public header).
+ERROR_CODES = [
+    (0, 'QEL_ERROR_NONE'), (1, 'QEL_ERROR_BAD_PARAMETERS'), (2, 'QEL_ERROR_OUT_OF_RANGE'),
+    (3, 'QEL_ERROR_NO_ROOT'), (4, 'QEL_ERROR_UNKNOWN_AREA'), (8, 'QEL_ERROR_NOT_IMPLEMENTED'),
+    (9, 'QEL_ERROR_OUT_OF_MEMORY'), (11, 'QEL_ERROR_SYNTAX'), (12, 'QEL_ERROR_GAS_NOT_FOUND'),
+]
+
+# Exported functions that always fail with code 8 (not implemented).
+NOT_IMPLEMENTED = frozenset(['qelGETDELTATS', 'qelSETDELTATS', 'qelTHERMCONDRT', 'qelgGETGASDATA',
+                             'qelgSETCALCDISSMODE'] + [a for names in ALIASES.values() for a in names])
+
+
+def families(rows):
+    """(family, its rows in table order) in the order of each family's first row."""
+    grouped = {}
+    for r in rows:
+        grouped.setdefault(r.family, []).append(r)
+    unknown = set(grouped) - set(FAMILY_TITLES)
+    if unknown:
+        raise ValueError('families without a title: %s' % ', '.join(sorted(unknown)))
+    return list(grouped.items())
+
+
+def ordinal_ranges(rows):
+    """The ordinals of rows as runs: '229-237, 240-250, 299'."""
+    ordinals = sorted(r.ordinal for r in rows)
+    runs = []
+    for o in ordinals:
+        if runs and o == runs[-1][1] + 1:
+            runs[-1][1] = o
+        else:
+            runs.append([o, o])
+    return ('ordinal ' if len(ordinals) == 1 else 'ordinals ') + ', '.join(
+        '%d' % a if a == b else '%d-%d' % (a, b) for a, b in runs)
+
+
+def summary(row):
+    """One line on what a function returns, in which unit, of which arguments in which
+    units, in the words the hosts show (tools/function_help.py)."""
+    name, unit = function_help.result(row)
+    text = name + (' [%s]' % unit if unit else '')
+    inputs = [function_help.argument_phrase(row, k, n) for k, n in row.args if k not in ('out', 'window')]
+    if inputs:
+        text += ' of ' + ', '.join(inputs)
+    if any(k == 'window' for k, _ in row.args):
+        text += ' over the owner window %s; Windows only: elsewhere fails with code 8' % ', '.join(
+            n for k, n in row.args if k == 'window')
+    outputs = [n for k, n in row.args if k == 'out']
+    if outputs and row.name not in NOT_IMPLEMENTED:
+        text += '; writes ' + ', '.join(function_help.output_phrase(n) for n in outputs)
+    if row.name in ALIAS_OF:
+        text += '; the same function as ' + ALIAS_OF[row.name]
+    if row.name in NOT_IMPLEMENTED:
+        text += '; not implemented: fails with code 8'
+    return text
+
+
 def header(rows):
-    out = ['/* The exported functions of UBOQEL6 with their fixed ordinals.',
-           '   Generated from the master table of exports; do not edit. */',
+    out = ['/* UBOQEL6: properties of water and steam (IAPWS-IF97 and the related IAPWS releases)',
+           '   and of ideal gases and their mixtures. Generated from the master table of exports;',
+           '   do not edit.',
+           '',
+           '   Every quantity is SI: Pa, K, J/kg, J/(kg*K), kg/m3, m3/kg, m/s, W/(m*K), Pa*s, m2/s,',
+           '   K/Pa, N/m, m, kg/mol. A failed call returns -1 (null for a text or an object) and',
+           '   leaves an error code (enum QelErrorCode) that qelGETLASTERROR and',
+           '   qelGETLASTERRORDESCRIPTION report. Returned texts stay library memory, valid until',
+           '   the next call; copy them at once. The exported functions share one context per',
+           '   process (settings and last error); each internal object has its own. The function',
+           '   reference with ranges, the tolerance and check-range modes and the gas',
+           '   specifications: docs/reference.md. */',
            '#ifndef UBOQEL6_H', '#define UBOQEL6_H', '', '#include "qel_types.h"', '',
            '#ifdef __cplusplus', 'extern "C" {', '#endif', '',
-           'struct IInternalObject;', '',
-           '/* Error codes recorded as the last error. */',
-           'enum QelErrorCode {', '  QEL_ERROR_NONE = 0,', '  QEL_ERROR_BAD_PARAMETERS = 1,',
-           '  QEL_ERROR_OUT_OF_RANGE = 2,', '  QEL_ERROR_NO_ROOT = 3,', '  QEL_ERROR_UNKNOWN_AREA = 4,',
-           '  QEL_ERROR_NOT_IMPLEMENTED = 8,', '  QEL_ERROR_OUT_OF_MEMORY = 9,',
-           '  QEL_ERROR_SYNTAX = 11,', '  QEL_ERROR_GAS_NOT_FOUND = 12', '};', '']
+           'struct IInternalObject;']
+    for family, members in families(rows):
+        built = [r for r in members if r.built]
+        if not built:
+            continue
+        out += ['', '/* ---- %s (%s) ---- */' % (FAMILY_TITLES[family], ordinal_ranges(built))]
+        for r in built:
+            out.append('/* %s. */' % ascii_units(summary(r)))
+            out.append('QEL_EXPORT %s QEL_CALL %s(%s);' % (C_TYPES[r.result], r.name, r.params()))
+    out += ['', '/* Error codes recorded as the last error (docs/reference.md gives their texts). */',
+            'enum QelErrorCode {']
+    out += ['  %s = %d%s' % (name, code, ',' if i + 1 < len(ERROR_CODES) else '')
+            for i, (code, name) in enumerate(ERROR_CODES)]
+    out += ['};', '', '#ifdef __cplusplus', '}', '#endif', '',
+            '/* The internal object interface and the ordinals of the exported names. */',
+            '#include "uboqel6_internal.h"', '', '#endif', '']
+    return '\n'.join(out)
+
+
+def internal_header(rows):
+    out = ['/* The internal object interface of UBOQEL6 and the fixed ordinals of its exported',
+           '   names; included by uboqel6.h. Generated from the master table of exports; do not',
+           '   edit. */',
+           '#ifndef UBOQEL6_INTERNAL_H', '#define UBOQEL6_INTERNAL_H', '', '#include "qel_types.h"', '',
+           '#ifdef __cplusplus', 'extern "C" {', '#endif', '',
+           'struct IInternalObject;', '']
     out += interface_declaration(rows)
     out.append('/* Ordinals of every name of the export table, exported or not yet. */')
     for r in rows:
         out.append('#define QEL_ORDINAL_%s %d' % (r.name, r.ordinal))
-    out.append('')
-    for r in rows:
-        if r.built:
-            out.append('QEL_EXPORT %s QEL_CALL %s(%s);' % (C_TYPES[r.result], r.name, r.params()))
     out += ['', '#ifdef __cplusplus', '}', '#endif', '', '#endif', '']
     return '\n'.join(out)
+
+
+def headers(rows):
+    """The public headers: {file name: text}."""
+    return {'uboqel6.h': header(rows), 'uboqel6_internal.h': internal_header(rows)}
+
+
+def ascii_units(text):
+    """The header's comments in ASCII: the unit's middle dot as '*'."""
+    return text.replace('\u00b7', '*')
 
 
 def forwarders(rows):
@@ -243,6 +365,16 @@ def module_definition(rows, stdcall):
     return '\n'.join(out)
 
 
+def version_script(rows):
+    """The linker's version script of the shared library on ELF systems: the exported names of
+    the master table are its only dynamic symbols."""
+    out = ['/* The dynamic symbols of the shared library: the exported functions, nothing else.',
+           '   Generated from the master table of exports; do not edit. */', '{', '  global:']
+    out += ['    %s;' % r.name for r in rows if r.built]
+    out += ['  local:', '    *;', '};', '']
+    return '\n'.join(out)
+
+
 def export_list(rows):
     """Every name the built library exports, for the tests that bind the built DLL."""
     out = ['// Every exported name of the built library:',
@@ -258,13 +390,6 @@ def export_list(rows):
     return '\n'.join(out)
 
 
-def write_if_changed(path, text):
-    if os.path.exists(path) and open(path).read() == text:
-        return
-    with open(path, 'w') as f:
-        f.write(text)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('table')
@@ -273,13 +398,15 @@ def main():
     a = ap.parse_args()
     rows = read_table(a.table)
     os.makedirs(a.outdir, exist_ok=True)
-    write_if_changed(os.path.join(a.outdir, 'uboqel6.h'), header(rows))
+    for name, text in headers(rows).items():
+        write_if_changed(os.path.join(a.outdir, name), text)
     write_if_changed(os.path.join(a.outdir, 'exports.inc'), forwarders(rows))
     write_if_changed(os.path.join(a.outdir, 'uboqel6.def'), module_definition(rows, a.stdcall))
     write_if_changed(os.path.join(a.outdir, 'context_methods.inc'), context_methods(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object.inc'), interface_table(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object_cases.inc'), interface_cases(rows))
     write_if_changed(os.path.join(a.outdir, 'export_list.inc'), export_list(rows))
+    write_if_changed(os.path.join(a.outdir, 'uboqel6.map'), version_script(rows))
     return 0
 
 

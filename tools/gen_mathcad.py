@@ -18,7 +18,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_exports import C_TYPES, read_table, write_if_changed  # noqa: E402
+from gen_exports import C_TYPES, read_table  # noqa: E402
+from generated_files import write_if_changed  # noqa: E402
 
 # Exported functions a worksheet cannot use: windows, the internal object, the wide text,
 # the texts in the shared composition buffer and the gas data with 23 outputs.

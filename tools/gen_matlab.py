@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_exports import read_table  # noqa: E402
+from generated_files import write_if_changed  # noqa: E402
 
 INPUT_KINDS = {'d': 'double', 'l': 'int32', 's': 'text'}
 RESULT_KINDS = {'d': 'double', 'i': 'int32', 's': 'wtext', '15d': 'double'}
@@ -71,15 +72,6 @@ def read_gateways(path, exports):
     if len(set(names)) != len(names):
         raise ValueError('a gateway is listed twice')
     return gateways
-
-
-def write_if_changed(path, text):
-    if os.path.exists(path):
-        with open(path) as f:
-            if f.read() == text:
-                return
-    with open(path, 'w') as f:
-        f.write(text)
 
 
 def main():

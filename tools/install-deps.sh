@@ -22,7 +22,7 @@ done
 packages="cmake ninja-build g++ make python3
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
   wine wine64 wine32:i386 xvfb xauth
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev pkgconf
   clang libclang-rt-14-dev valgrind"
 if [ "$with_octave" = 1 ]; then
   packages="$packages octave liboctave-dev"

@@ -37,11 +37,13 @@ def run(what, command):
     return p.returncode == 0
 
 
-# The public header, whose interface declaration the server's sources use.
+# The public headers, whose interface declaration the server's sources use.
 sys.path.insert(0, a.tools)
 import gen_exports  # noqa: E402
+from generated_files import write_if_changed  # noqa: E402
 os.makedirs(generated, exist_ok=True)
-gen_exports.write_if_changed(os.path.join(generated, 'uboqel6.h'), gen_exports.header(gen_exports.read_table(table)))
+for name, text in gen_exports.headers(gen_exports.read_table(table)).items():
+    write_if_changed(os.path.join(generated, name), text)
 run('the server surface generates', [sys.executable, os.path.join(a.tools, 'gen_com.py'), table,
                                      os.path.join(generated, 'com')] + stdcall)
 idl_path = os.path.join(generated, 'com', 'uboqel6a.idl')

@@ -145,17 +145,32 @@ TEST(AboutBox, OnlyHttpAndHttpsAddressesGoToTheShell) {
 }
 
 #if !defined(_WIN32)
-// Without the HTML Help runtime the help shows nothing and reports no failure; without
-// dialogs the About box is not implemented.
-TEST(HelpAndAbout, WithoutWindowsTheHelpShowsNothingAndTheAboutBoxIsNotImplemented) {
+// Without Windows there is neither HTML Help nor a dialog: both fail as not implemented,
+// through the exported functions and through an internal object alike.
+TEST(HelpAndAbout, WithoutWindowsTheHelpAndTheAboutBoxAreNotImplemented) {
+  using Show = double (*)(void*);
+  const struct {
+    const char* name;
+    Show show;
+  } functions[] = {{"qelSHOWQELHELP", qelSHOWQELHELP}, {"qelSHOWABOUT", qelSHOWABOUT}};
   int owner = 0;
-  for (void* window : {static_cast<void*>(nullptr), static_cast<void*>(&owner)}) {
-    qelSETLASTERROR(3);
-    EXPECT_EQ(qelSHOWQELHELP(window), 1.0);
-    EXPECT_EQ(qelGETLASTERROR(), 0);
-    EXPECT_EQ(qelSHOWABOUT(window), -1.0);
-    EXPECT_EQ(qelGETLASTERROR(), 8);
+  for (const auto& f : functions) {
+    for (void* window : {static_cast<void*>(nullptr), static_cast<void*>(&owner)}) {
+      qelSETLASTERROR(3);
+      EXPECT_EQ(f.show(window), -1.0) << f.name;
+      EXPECT_EQ(qelGETLASTERROR(), 8) << f.name;
+      EXPECT_STREQ(qelGETLASTERRORDESCRIPTION(),
+                   "8. Function is not implemented. This function can be obsolete or simply not implemented yet.")
+          << f.name;
+    }
   }
+  IInternalObject* object = qelGETINTERNALOBJECT();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->lpVtbl->qelSHOWQELHELP(object, nullptr), -1.0);
+  EXPECT_EQ(object->lpVtbl->qelGETLASTERROR(object), 8);
+  EXPECT_EQ(object->lpVtbl->qelSHOWABOUT(object, nullptr), -1.0);
+  EXPECT_EQ(object->lpVtbl->qelGETLASTERROR(object), 8);
+  object->lpVtbl->Destroy(object);
   qelSETLASTERROR(0);
 }
 #endif
