@@ -5,13 +5,14 @@ set(QEL_GENERATOR ${CMAKE_SOURCE_DIR}/tools/gen_exports.py)
 set(QEL_GENERATED_FILES ${QEL_GENERATED_DIR}/uboqel6.h ${QEL_GENERATED_DIR}/exports.inc
   ${QEL_GENERATED_DIR}/uboqel6.def ${QEL_GENERATED_DIR}/context_methods.inc
   ${QEL_GENERATED_DIR}/internal_object.inc ${QEL_GENERATED_DIR}/internal_object_cases.inc
-  ${QEL_GENERATED_DIR}/export_list.inc)
+  ${QEL_GENERATED_DIR}/export_list.inc ${QEL_GENERATED_DIR}/positive_value_cases.inc
+  ${QEL_GENERATED_DIR}/text_argument_cases.inc)
 set(QEL_GENERATOR_FLAGS "")
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(QEL_GENERATOR_FLAGS --stdcall)
 endif()
 add_custom_command(OUTPUT ${QEL_GENERATED_FILES}
   COMMAND ${Python3_EXECUTABLE} ${QEL_GENERATOR} ${QEL_EXPORT_TABLE} ${QEL_GENERATED_DIR} ${QEL_GENERATOR_FLAGS}
-  DEPENDS ${QEL_EXPORT_TABLE} ${QEL_GENERATOR}
+  DEPENDS ${QEL_EXPORT_TABLE} ${QEL_GENERATOR} ${CMAKE_SOURCE_DIR}/tools/function_help.py
   COMMENT "Generating the export surface from the master table")
 add_custom_target(qel_generated DEPENDS ${QEL_GENERATED_FILES})
