@@ -209,8 +209,19 @@ CGasRecord* CGasDatabase::FindGasByName(std::string_view name) const {
   return it == m_nameMap.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// A gas name is a text the caller owns. No text lives at an address below 0x10000 on any
+// system the library runs on (the gas specifications take such a value for a string
+// resource of the library); such a pointer, like a null one, names no gas.
+void RequireNameText(const char* name) {
+  if (reinterpret_cast<std::uintptr_t>(name) < 0x10000) Fail(ErrorBadParameters);
+}
+
+}  // namespace
+
 std::int32_t CGasDatabase::IdByName(const char* name) const {
-  if (!name) Fail(ErrorBadParameters);
+  RequireNameText(name);
   const CGasRecord* gas = FindGasByName(name);
   if (!gas) Fail(ErrorGasNotFound);
   if (FindGas(gas->Id()) == gas) return gas->Id();
@@ -260,7 +271,8 @@ std::int32_t CGasDatabase::NewGas(const char* name) {
 
 std::int32_t CGasDatabase::NewNamedGas(const char* name) {
   // A blank name would turn the blank specification of an empty cell into this gas.
-  if (!name || TrimGasSpec(name).empty()) Fail(ErrorBadParameters);
+  RequireNameText(name);
+  if (TrimGasSpec(name).empty()) Fail(ErrorBadParameters);
   if (FindGasByName(name)) Fail(ErrorGasNotFound);
   return NewGas(name);
 }

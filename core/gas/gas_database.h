@@ -48,12 +48,13 @@ class CGasDatabase {
   CGasRecord* FindGasByName(std::string_view name) const;
   std::int32_t GasCount() const { return static_cast<std::int32_t>(m_idMap.size()); }
 
-  // Identifier of a registered gas by name: code 12 when not registered, code 1 for a null name.
+  // Identifier of a registered gas by name: code 12 when not registered, code 1 for a null
+  // name or one below address 0x10000.
   std::int32_t IdByName(const char* name) const;
   // A new empty gas, registered (under `name` when it is not null); its identifier.
   std::int32_t NewGas(const char* name);
-  // The same for a caller's name: code 1 for a null or blank name, code 12 for a name already
-  // taken.
+  // The same for a caller's name: code 1 for a null, blank or small-pointer name, code 12 for
+  // a name already taken.
   std::int32_t NewNamedGas(const char* name);
   // Registers the gas of a specification under its text; code 12 when that name is taken.
   std::int32_t NewGasFromString(const char* specification);
