@@ -281,6 +281,7 @@ std::int32_t CGasDatabase::NewGasFromString(const char* specification) {
   CGasRecord* gas = ResolveGasString(specification);
   if (!gas->HasName()) Fail(ErrorBadParameters);
   if (FindGasByName(gas->Name())) Fail(ErrorGasNotFound);
+  gas->WithAmount();  // "N2:0" defines no gas: nothing to register
   gas->AddRef();
   std::int32_t id;
   try {
@@ -348,22 +349,24 @@ std::int32_t CGasDatabase::AddGasByMass(std::int32_t targetId, std::int32_t sour
 
 double CGasDatabase::VolumeFraction(const char* looked, const char* lookedFor) {
   const CGasRecord* mixture = ParseGasString(looked);
-  return mixture->MoleFraction(ParseGasString(lookedFor));
+  const CGasRecord* gas = ParseGasString(lookedFor);
+  return mixture->WithAmount().MoleFraction(gas);
 }
 
 double CGasDatabase::MassFraction(const char* looked, const char* lookedFor) {
   const CGasRecord* mixture = ParseGasString(looked);
-  return mixture->MassFraction(ParseGasString(lookedFor));
+  const CGasRecord* gas = ParseGasString(lookedFor);
+  return mixture->WithAmount().MassFraction(gas);
 }
 
 double CGasDatabase::VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const {
   const CGasRecord& gas = GasById(lookedFor);
-  return GasById(looked).MoleFraction(&gas);
+  return GasById(looked).WithAmount().MoleFraction(&gas);
 }
 
 double CGasDatabase::MassFraction(std::int32_t looked, std::int32_t lookedFor) const {
   const CGasRecord& gas = GasById(lookedFor);
-  return GasById(looked).MassFraction(&gas);
+  return GasById(looked).WithAmount().MassFraction(&gas);
 }
 
 std::size_t FormatCompositionNumber(double x, char* out) {
@@ -418,6 +421,7 @@ std::size_t FormatCompositionNumber(double x, char* out) {
 
 const char* CGasDatabase::CompositionText(const CGasRecord& record) {
   m_compositionText[0] = '\0';
+  record.WithAmount();  // a gas without amount has no composition
   const CGasRecord* builtins[kBuiltinGasCount];
   for (int i = 0; i < kBuiltinGasCount; ++i) builtins[i] = &GasById(i);
   double fractions[kBuiltinGasCount];

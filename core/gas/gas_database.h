@@ -56,7 +56,8 @@ class CGasDatabase {
   // The same for a caller's name: code 1 for a null, blank or small-pointer name, code 12 for
   // a name already taken.
   std::int32_t NewNamedGas(const char* name);
-  // Registers the gas of a specification under its text; code 12 when that name is taken.
+  // Registers the gas of a specification under its text; code 12 when that name is taken,
+  // code 2 for a specification without amount ("N2:0").
   std::int32_t NewGasFromString(const char* specification);
   // Deletes one gas: code 2 for the protected identifiers |id| <= 18, code 12 when not
   // registered. Returns the number of gases left.
@@ -71,7 +72,7 @@ class CGasDatabase {
 
   // Fraction by volume (moles) or by mass of the second gas in the first: by specifications,
   // resolved in this order without pruning the cache between them, or by identifiers, the
-  // second looked up first.
+  // second looked up first. Code 2 when the first gas has no amount.
   double VolumeFraction(const char* looked, const char* lookedFor);
   double MassFraction(const char* looked, const char* lookedFor);
   double VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const;
@@ -79,6 +80,7 @@ class CGasDatabase {
 
   // Composition of a gas as "name:fraction;..." over the built-in gases 0 to 17, or the name of
   // a built-in gas itself; written to this database's buffer, valid until the next request.
+  // Code 2 for a gas without amount, which has no composition.
   const char* CompositionText(const CGasRecord& record);
 
   // Chooses a free identifier, sets it and registers the record, taking over one reference
