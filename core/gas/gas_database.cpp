@@ -347,16 +347,28 @@ std::int32_t CGasDatabase::AddGasByMass(std::int32_t targetId, std::int32_t sour
   return AddGas(targetId, sourceId, mass, true);
 }
 
+double CGasDatabase::Fraction(const char* looked, const char* lookedFor, bool byMass) {
+  // The cache owns both records, so it is not pruned until the fraction is computed.
+  const CGasRecord* mixture = nullptr;
+  double fraction = 0;
+  try {
+    mixture = ParseGasString(looked);
+    const CGasRecord* gas = ParseGasString(lookedFor);
+    fraction = byMass ? mixture->WithAmount().MassFraction(gas) : mixture->WithAmount().MoleFraction(gas);
+  } catch (...) {
+    m_cache.PruneIfFull(nullptr);
+    throw;
+  }
+  m_cache.PruneIfFull(mixture);
+  return fraction;
+}
+
 double CGasDatabase::VolumeFraction(const char* looked, const char* lookedFor) {
-  const CGasRecord* mixture = ParseGasString(looked);
-  const CGasRecord* gas = ParseGasString(lookedFor);
-  return mixture->WithAmount().MoleFraction(gas);
+  return Fraction(looked, lookedFor, false);
 }
 
 double CGasDatabase::MassFraction(const char* looked, const char* lookedFor) {
-  const CGasRecord* mixture = ParseGasString(looked);
-  const CGasRecord* gas = ParseGasString(lookedFor);
-  return mixture->WithAmount().MassFraction(gas);
+  return Fraction(looked, lookedFor, true);
 }
 
 double CGasDatabase::VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const {

@@ -71,8 +71,9 @@ class CGasDatabase {
   std::int32_t AddGasByMass(std::int32_t targetId, std::int32_t sourceId, double mass);
 
   // Fraction by volume (moles) or by mass of the second gas in the first: by specifications,
-  // resolved in this order without pruning the cache between them, or by identifiers, the
-  // second looked up first. Code 2 when the first gas has no amount.
+  // resolved in this order without pruning the cache between them (it is pruned once the
+  // fraction is computed, or after a failure), or by identifiers, the second looked up
+  // first. Code 2 when the first gas has no amount.
   double VolumeFraction(const char* looked, const char* lookedFor);
   double MassFraction(const char* looked, const char* lookedFor);
   double VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const;
@@ -90,7 +91,9 @@ class CGasDatabase {
   // Resolves a gas specification to a record, which stays owned by the database or the
   // cache (the caller takes no reference). Codes 11 (syntax), 12 (unknown gas), 2 (bad amount).
   CGasRecord* ParseGasString(const char* specification);
-  // Resolves and then prunes the cache around the result when it has grown past its limit.
+  // Resolves and then prunes the cache around the result when it has grown past its limit;
+  // after a failure, when the failed text left it past its limit, the cache is cleared.
+  // Every caller that parses keeps the cache bounded so.
   CGasRecord* ResolveGasString(const char* specification);
 
   CGasCache& Cache() { return m_cache; }
@@ -109,6 +112,7 @@ class CGasDatabase {
   void BuildMixture(const char* name, std::int32_t id, const char* const* names,
                     const double* fractions, int count);
   std::int32_t AddGas(std::int32_t targetId, std::int32_t sourceId, double amount, bool byMass);
+  double Fraction(const char* looked, const char* lookedFor, bool byMass);
   CGasRecord* ParseGasText(std::string_view text, int depth);
   ParsedComponent ParseGasComponent(std::string_view text, int depth);
 
