@@ -36,150 +36,160 @@ void CheckSolvedGasPressure(const CalcSettings& s) {
   CheckGasPressure(s.m_solvedP);
 }
 
+// The gas whose property a method computes, by identifier or by specification. A gas without
+// amount (a new gas before its first component, a specification such as "N2:0") has no
+// molar mass and so no property at all: refused with code 2.
+const CGasRecord& PropertyGas(const CGasDatabase& database, std::int32_t id) {
+  return database.GasById(id).WithAmount();
+}
+const CGasRecord& PropertyGas(CGasDatabase& database, const char* specification) {
+  return database.ResolveGasString(specification)->WithAmount();
+}
+
 }  // namespace
 
 // Heat capacities, enthalpy, entropy, internal energy, volume.
 
 double CLibraryContext::qelgCPIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
-             [&] { return m_gasDatabase.GasById(id).Cp(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+             [&] { return PropertyGas(m_gasDatabase, id).Cp(T); });
 }
 
 double CLibraryContext::qelgCPGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->Cp(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).Cp(T); });
 }
 
 double CLibraryContext::qelgHIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
-             [&] { return m_gasDatabase.GasById(id).Enthalpy(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+             [&] { return PropertyGas(m_gasDatabase, id).Enthalpy(T); });
 }
 
 double CLibraryContext::qelgHGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->Enthalpy(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).Enthalpy(T); });
 }
 
 double CLibraryContext::qelgSIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
-             [&] { return m_gasDatabase.GasById(id).StandardEntropy(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+             [&] { return PropertyGas(m_gasDatabase, id).StandardEntropy(T); });
 }
 
 double CLibraryContext::qelgSGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->StandardEntropy(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).StandardEntropy(T); });
 }
 
 double CLibraryContext::qelgSIDPT(std::int32_t id, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(m_gasDatabase.GasById(id), P, T); },
-             [&] { return m_gasDatabase.GasById(id).Entropy(P, T); });
+  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
+             [&] { return PropertyGas(m_gasDatabase, id).Entropy(P, T); });
 }
 
 double CLibraryContext::qelgSGSPT(const char* gas, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(*m_gasDatabase.ResolveGasString(gas), P, T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->Entropy(P, T); });
+  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).Entropy(P, T); });
 }
 
 double CLibraryContext::qelgCVIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
-             [&] { return m_gasDatabase.GasById(id).Cv(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+             [&] { return PropertyGas(m_gasDatabase, id).Cv(T); });
 }
 
 double CLibraryContext::qelgCVGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->Cv(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).Cv(T); });
 }
 
 double CLibraryContext::qelgUIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
-             [&] { return m_gasDatabase.GasById(id).InternalEnergy(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+             [&] { return PropertyGas(m_gasDatabase, id).InternalEnergy(T); });
 }
 
 double CLibraryContext::qelgUGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->InternalEnergy(T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).InternalEnergy(T); });
 }
 
 double CLibraryContext::qelgMMID(std::int32_t id) {
-  return Run([&] { return m_gasDatabase.GasById(id).MolarMass(); });
+  return Run([&] { return PropertyGas(m_gasDatabase, id).MolarMass(); });
 }
 
 double CLibraryContext::qelgMMGS(const char* gas) {
-  return Run([&] { return m_gasDatabase.ResolveGasString(gas)->MolarMass(); });
+  return Run([&] { return PropertyGas(m_gasDatabase, gas).MolarMass(); });
 }
 
 double CLibraryContext::qelgGCID(std::int32_t id) {
-  return Run([&] { return m_gasDatabase.GasById(id).GasConstant(); });
+  return Run([&] { return PropertyGas(m_gasDatabase, id).GasConstant(); });
 }
 
 double CLibraryContext::qelgGCGS(const char* gas) {
-  return Run([&] { return m_gasDatabase.ResolveGasString(gas)->GasConstant(); });
+  return Run([&] { return PropertyGas(m_gasDatabase, gas).GasConstant(); });
 }
 
 double CLibraryContext::qelgVIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
-             [&] { return m_gasDatabase.GasById(id).Volume(kStandardPressure, T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+             [&] { return PropertyGas(m_gasDatabase, id).Volume(kStandardPressure, T); });
 }
 
 double CLibraryContext::qelgVGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->Volume(kStandardPressure, T); });
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).Volume(kStandardPressure, T); });
 }
 
 double CLibraryContext::qelgVIDPT(std::int32_t id, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(m_gasDatabase.GasById(id), P, T); },
-             [&] { return m_gasDatabase.GasById(id).Volume(P, T); });
+  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
+             [&] { return PropertyGas(m_gasDatabase, id).Volume(P, T); });
 }
 
 double CLibraryContext::qelgVGSPT(const char* gas, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(*m_gasDatabase.ResolveGasString(gas), P, T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->Volume(P, T); });
+  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).Volume(P, T); });
 }
 
 // Temperature from enthalpy and entropy, pressure from temperature and entropy: solved in
 // both check-range modes, the solution tested against the range only in check-range mode.
 
 double CLibraryContext::qelgTIDH(std::int32_t id, double H) {
-  return Run([] {}, [&] { return m_gasDatabase.GasById(id).TemperatureFromEnthalpy(H, 1000); },
-             [&] { CheckSolvedGasTemperature(*this, m_gasDatabase.GasById(id)); });
+  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000); },
+             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSH(const char* gas, double H) {
-  return Run([] {}, [&] { return m_gasDatabase.ResolveGasString(gas)->TemperatureFromEnthalpy(H, 1000); },
-             [&] { CheckSolvedGasTemperature(*this, *m_gasDatabase.ResolveGasString(gas)); });
+  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000); },
+             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgTIDS(std::int32_t id, double S) {
-  return Run([] {}, [&] { return m_gasDatabase.GasById(id).TemperatureFromEntropy(S); },
-             [&] { CheckSolvedGasTemperature(*this, m_gasDatabase.GasById(id)); });
+  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S); },
+             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSS(const char* gas, double S) {
-  return Run([] {}, [&] { return m_gasDatabase.ResolveGasString(gas)->TemperatureFromEntropy(S); },
-             [&] { CheckSolvedGasTemperature(*this, *m_gasDatabase.ResolveGasString(gas)); });
+  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S); },
+             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S) {
   return Run([&] { CheckGasPressure(P); },
-             [&] { return m_gasDatabase.GasById(id).TemperatureFromPressureEntropy(P, S); },
-             [&] { CheckSolvedGasTemperature(*this, m_gasDatabase.GasById(id)); });
+             [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromPressureEntropy(P, S); },
+             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSPS(const char* gas, double P, double S) {
   return Run([&] { CheckGasPressure(P); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->TemperatureFromPressureEntropy(P, S); },
-             [&] { CheckSolvedGasTemperature(*this, *m_gasDatabase.ResolveGasString(gas)); });
+             [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromPressureEntropy(P, S); },
+             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S) {
-  return Run([&] { CheckGasTemperature(m_gasDatabase.GasById(id), T); },
-             [&] { return m_gasDatabase.GasById(id).PressureFromEntropy(T, S); },
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+             [&] { return PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S); },
              [&] { CheckSolvedGasPressure(*this); });
 }
 
 double CLibraryContext::qelgPGSTS(const char* gas, double T, double S) {
-  return Run([&] { CheckGasTemperature(*m_gasDatabase.ResolveGasString(gas), T); },
-             [&] { return m_gasDatabase.ResolveGasString(gas)->PressureFromEntropy(T, S); },
+  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+             [&] { return PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S); },
              [&] { CheckSolvedGasPressure(*this); });
 }
 

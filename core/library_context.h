@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "calc_settings.h"
 #include "floating_point.h"
@@ -51,26 +52,42 @@ class CLibraryContext : public CalcSettings {
   //   Run(engine)                    no argument check
   //   Run(check, engine)             check runs only while check-range mode is on
   //   Run(check, engine, endCheck)   endCheck (the solved-state rule) likewise, after the engine
-  // The engine's result must be finite; a thrown code is recorded (the first code of a call
-  // wins) and any failure returns -1 (or null for text and object results).
+  // The engine's result must be finite, and in check-range mode positive where the entry
+  // said so (ExpectPositive); a thrown code is recorded (the first code of a call wins) and
+  // any failure returns -1 (or null for text and object results).
   template <class Engine>
   auto Run(Engine&& engine) {
-    return RunFramed(NoCheck{}, engine, NoCheck{});
+    return RunFramed(NoCheck{}, engine, NoCheck{}, TakeExpectedPositive());
   }
   // The frame of the operations that read, set or describe the last error: it clears only
   // the solved-state flags, so a caller can read a failure's code and text in any order.
   template <class Engine>
   auto RunOnLastError(Engine&& engine) {
-    return RunFramed<false>(NoCheck{}, engine, NoCheck{});
+    return RunFramed<false>(NoCheck{}, engine, NoCheck{}, TakeExpectedPositive());
   }
   template <class Check, class Engine>
   auto Run(Check&& check, Engine&& engine) {
-    return RunFramed(check, engine, NoCheck{});
+    return RunFramed(check, engine, NoCheck{}, TakeExpectedPositive());
   }
   template <class Check, class Engine, class EndCheck>
   auto Run(Check&& check, Engine&& engine, EndCheck&& endCheck) {
-    return RunFramed(check, engine, endCheck);
+    return RunFramed(check, engine, endCheck, TakeExpectedPositive());
   }
+
+  // Which values of the next method physics keeps positive: temperatures, pressures,
+  // specific volumes, densities and speeds of sound. The library's entries (the exported
+  // functions and the internal object's operations, generated from the master table of
+  // exports with the unit of each result and the name of each output) state it just before
+  // they call such a method, and the method's frame takes it. In check-range mode a value at
+  // or below zero is then refused with ErrorOutOfRange: the equations of one named region
+  // and the backward and boundary equations test no argument and extrapolate anywhere, and
+  // a negative absolute temperature or volume is no answer. With check-range mode off such
+  // values are returned as computed.
+  struct PositiveValues {
+    bool result;
+    std::uint32_t outputs;  // bit i: the i-th output
+  };
+  void ExpectPositive(PositiveValues values) { m_expectedPositive = values; }
 
   // The frame for operations that also write N doubles through out-pointers: the engine
   // fills `values`; every one must be finite like the result, and only then are they copied
@@ -79,12 +96,18 @@ class CLibraryContext : public CalcSettings {
   double RunWithOutputs(double* const (&outs)[N], Check&& check, Engine&& engine) {
     double values[N];
     bool complete = false;
+    const PositiveValues positive = TakeExpectedPositive();
     const double result = RunFramed(check, [&] {
       const double r = engine(values);
-      complete = std::isfinite(r);
-      for (double v : values) complete = complete && std::isfinite(v);
+      bool finite = std::isfinite(r);
+      for (double v : values) finite = finite && std::isfinite(v);
+      if (finite && m_checkRangeMode) {
+        for (int i = 0; i < N; ++i)
+          if (positive.outputs >> i & 1) RequirePositive(values[i]);
+      }
+      complete = finite;
       return complete ? r : NAN;
-    }, NoCheck{});
+    }, NoCheck{}, PositiveValues{positive.result, 0});
     if (complete) {
       for (int i = 0; i < N; ++i)
         if (outs[i]) *outs[i] = values[i];
@@ -128,6 +151,12 @@ class CLibraryContext : public CalcSettings {
     void operator()() const {}
   };
 
+  PositiveValues TakeExpectedPositive() { return std::exchange(m_expectedPositive, PositiveValues{}); }
+  static void RequirePositive(double value) {
+    if (value <= 0) Fail(ErrorOutOfRange);
+  }
+  PositiveValues m_expectedPositive{};
+
   template <class R>
   static R FailureValue() {
     if constexpr (std::is_pointer_v<R>)
@@ -137,7 +166,8 @@ class CLibraryContext : public CalcSettings {
   }
 
   template <bool ClearError = true, class Check, class Engine, class EndCheck>
-  auto RunFramed(Check&& check, Engine&& engine, EndCheck&& endCheck) -> decltype(engine()) {
+  auto RunFramed(Check&& check, Engine&& engine, EndCheck&& endCheck, PositiveValues positive)
+      -> decltype(engine()) {
     using R = decltype(engine());
     const FloatingPointTrapGuard traps;
     m_solvedTValid = 0;
@@ -152,6 +182,9 @@ class CLibraryContext : public CalcSettings {
           m_lastError = ErrorBadParameters;
           return FailureValue<R>();
         }
+      }
+      if constexpr (std::is_floating_point_v<R>) {
+        if (m_checkRangeMode && positive.result) RequirePositive(result);
       }
       return result;
     } catch (std::int32_t code) {

@@ -254,6 +254,11 @@ def _result(row):
     raise ValueError('no description rule for ' + row.name)
 
 
+def result_unit(row):
+    """The unit of the function's result, None for a result without one."""
+    return _result(row)[1]
+
+
 def description(row):
     """The function's description, whole (hosts with a length limit cut it)."""
     name, unit = _result(row)

@@ -3,8 +3,10 @@
 table core/exports.csv: the public headers (uboqel6.h with the exported functions family by
 family, each with a line on what it returns of which arguments, in the words of
 tools/function_help.py; uboqel6_internal.h with the internal object interface and the
-ordinals), the exported forwarders, the Windows module definition and the version script
-of the shared library. Run by the build; its outputs are never edited by hand.
+ordinals), the exported forwarders, the Windows module definition, the version script
+of the shared library, and the tables of calls that the tests sweep over every export (the
+internal object's operations, the values physics keeps positive, the text arguments). Run
+by the build; its outputs are never edited by hand.
 
 Columns of the table: name, ordinal, position in the internal object interface, result
 kind, arguments ("kind name" separated by ';'), family, built (1 once the operation is
@@ -33,6 +35,31 @@ C_TYPES = {
 FAIL_VALUES = {'double': '-1.0', 'int32': '-1', 'text': 'nullptr', 'wtext': 'nullptr',
                'object': 'nullptr'}
 STACK_BYTES = {'double': 8, 'int32': 4, 'text': 4, 'out': 4, 'window': 4}
+
+# Quantities that physics keeps positive, by the unit of a result and by the name of an
+# output: temperature, pressure, specific volume, density, speed of sound. The settings carry
+# such units too but are no results of a calculation.
+POSITIVE_UNITS = ('K', 'Pa', 'm3/kg', 'kg/m3', 'm/sec')
+POSITIVE_OUTPUTS = ('T', 'p', 'v', 'rho', 'w')
+
+
+def positive_values(r):
+    """(result positive, bit mask of the positive outputs), or None for a row with neither."""
+    if r.family == 'settings' or r.result != 'double':
+        return None
+    result = function_help.result_unit(r) in POSITIVE_UNITS
+    outs = [n for k, n in r.args if k == 'out']
+    mask = sum(1 << i for i, n in enumerate(outs) if n in POSITIVE_OUTPUTS)
+    return (result, mask) if result or mask else None
+
+
+def expect_positive(r, context):
+    """The statement that tells the frame of the row's method which of its values must be
+    positive; empty for a row without such values."""
+    values = positive_values(r)
+    if values is None:
+        return ''
+    return '%sExpectPositive({%s, 0x%x});' % (context, 'true' if values[0] else 'false', values[1])
 
 
 class Row:
@@ -210,7 +237,13 @@ def forwarders(rows):
             params = ', '.join('%s /*%s*/' % (C_TYPES[k], n) for k, n in r.args)
         out.append('extern "C" QEL_EXPORT %s QEL_CALL %s(%s) {' % (C_TYPES[r.result], r.name, params))
         out.append('  qel::CLibraryContext* context = qel::GlobalContext();')
-        out.append('  return context ? context->%s(%s) : %s;' % (method, call_args, FAIL_VALUES[r.result]))
+        expectation = expect_positive(r, 'context->')
+        if expectation:
+            out.append('  if (!context) return %s;' % FAIL_VALUES[r.result])
+            out.append('  ' + expectation)
+            out.append('  return context->%s(%s);' % (method, call_args))
+        else:
+            out.append('  return context ? context->%s(%s) : %s;' % (method, call_args, FAIL_VALUES[r.result]))
         out.append('}')
     # The other names of a multi-name function are symbol aliases of its first name, so that
     # code linked with the library's objects reaches them too; Windows exports them through
@@ -276,7 +309,13 @@ def interface_table(rows):
         out.append('%s QEL_CALL Slot_%s(%s) {' % (C_TYPES[r.result], r.name, params))
         if method == 'NotImplemented':
             out += ['  %s' % ('(void)%s;' % n) for _, n in r.args]
-        out.append('  return qel::CInternalObject::ContextOf(self).%s(%s);' % (method, call))
+        expectation = expect_positive(r, 'context.')
+        if expectation:
+            out.append('  qel::CLibraryContext& context = qel::CInternalObject::ContextOf(self);')
+            out.append('  ' + expectation)
+            out.append('  return context.%s(%s);' % (method, call))
+        else:
+            out.append('  return qel::CInternalObject::ContextOf(self).%s(%s);' % (method, call))
         out.append('}')
     out.append('}  // namespace')
     out.append('')
@@ -334,7 +373,60 @@ def interface_cases(rows):
             args = '' if method == 'NotImplemented' else ', '.join(values)
             out.append('{%d, "%s", "%s", [](IInternalObject* o, CaseOutputs& a) { (void)a; return Outcome(o->lpVtbl->%s(%s)); },' % (
                 p, r.name, variant, r.name, ', '.join(['o'] + values)))
-            out.append('    [](qel::CLibraryContext& c, CaseOutputs& a) { (void)a; return Outcome(c.%s(%s)); }},' % (method, args))
+            out.append('    [](qel::CLibraryContext& c, CaseOutputs& a) { (void)a; %sreturn Outcome(c.%s(%s)); }},' % (
+                (expect_positive(r, 'c.') + ' ') if expect_positive(r, 'c.') else '', method, args))
+    out.append('')
+    return '\n'.join(out)
+
+
+def call_values(r, varied, pointer):
+    """Argument expressions of a generated test call: the first `varied` double arguments from
+    the array d, a text argument named `pointer` from t, the outputs into the array o, every
+    other argument a plausible sample value."""
+    values, doubles, outs = [], 0, 0
+    for kind, name in r.args:
+        if kind == 'out':
+            values.append('&o[%d]' % outs)
+            outs += 1
+        elif kind == 'double' and doubles < varied:
+            values.append('d[%d]' % doubles)
+            doubles += 1
+        elif kind == 'text' and name == pointer:
+            values.append('t')
+        else:
+            values.append(SAMPLE_ARGUMENTS[name])
+    return ', '.join(values)
+
+
+def positive_value_cases(rows):
+    """One entry per exported function with a result or outputs that physics keeps positive:
+    the name, whether the result and which outputs must be positive, the number of double
+    arguments the call takes from d (the first two at most), and the call."""
+    out = ['// Generated from the master table of exports; do not edit.']
+    for r in rows:
+        values = positive_values(r) if r.built and r.name not in ALIAS_OF else None
+        if values is None:
+            continue
+        varied = min(2, sum(1 for k, _ in r.args if k == 'double'))
+        out.append('{"%s", %s, 0x%x, %d, [](const double* d, double* o) { (void)d; (void)o; return %s(%s); }},' % (
+            r.name, 'true' if values[0] else 'false', values[1], varied, r.name, call_values(r, varied, None)))
+    out.append('')
+    return '\n'.join(out)
+
+
+def text_argument_cases(rows):
+    """One entry per text argument of every exported function: the name, the argument, and the
+    call with that argument taken from t (the others sample values); the test wraps the
+    result."""
+    out = ['// Generated from the master table of exports; do not edit.']
+    for r in rows:
+        if not r.built:
+            continue
+        for kind, name in r.args:
+            if kind != 'text':
+                continue
+            out.append('{"%s", "%s", [](const char* t) { return Result(%s(%s)); }},' % (
+                r.name, name, r.name, call_values(r, 0, name)))
     out.append('')
     return '\n'.join(out)
 
@@ -407,6 +499,8 @@ def main():
     write_if_changed(os.path.join(a.outdir, 'internal_object_cases.inc'), interface_cases(rows))
     write_if_changed(os.path.join(a.outdir, 'export_list.inc'), export_list(rows))
     write_if_changed(os.path.join(a.outdir, 'uboqel6.map'), version_script(rows))
+    write_if_changed(os.path.join(a.outdir, 'positive_value_cases.inc'), positive_value_cases(rows))
+    write_if_changed(os.path.join(a.outdir, 'text_argument_cases.inc'), text_argument_cases(rows))
     return 0
 
 

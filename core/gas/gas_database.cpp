@@ -209,8 +209,19 @@ CGasRecord* CGasDatabase::FindGasByName(std::string_view name) const {
   return it == m_nameMap.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// A gas name is a text the caller owns. No text lives at an address below 0x10000 on any
+// system the library runs on (the gas specifications take such a value for a string
+// resource of the library); such a pointer, like a null one, names no gas.
+void RequireNameText(const char* name) {
+  if (reinterpret_cast<std::uintptr_t>(name) < 0x10000) Fail(ErrorBadParameters);
+}
+
+}  // namespace
+
 std::int32_t CGasDatabase::IdByName(const char* name) const {
-  if (!name) Fail(ErrorBadParameters);
+  RequireNameText(name);
   const CGasRecord* gas = FindGasByName(name);
   if (!gas) Fail(ErrorGasNotFound);
   if (FindGas(gas->Id()) == gas) return gas->Id();
@@ -260,7 +271,8 @@ std::int32_t CGasDatabase::NewGas(const char* name) {
 
 std::int32_t CGasDatabase::NewNamedGas(const char* name) {
   // A blank name would turn the blank specification of an empty cell into this gas.
-  if (!name || TrimGasSpec(name).empty()) Fail(ErrorBadParameters);
+  RequireNameText(name);
+  if (TrimGasSpec(name).empty()) Fail(ErrorBadParameters);
   if (FindGasByName(name)) Fail(ErrorGasNotFound);
   return NewGas(name);
 }
@@ -269,6 +281,7 @@ std::int32_t CGasDatabase::NewGasFromString(const char* specification) {
   CGasRecord* gas = ResolveGasString(specification);
   if (!gas->HasName()) Fail(ErrorBadParameters);
   if (FindGasByName(gas->Name())) Fail(ErrorGasNotFound);
+  gas->WithAmount();  // "N2:0" defines no gas: nothing to register
   gas->AddRef();
   std::int32_t id;
   try {
@@ -334,24 +347,38 @@ std::int32_t CGasDatabase::AddGasByMass(std::int32_t targetId, std::int32_t sour
   return AddGas(targetId, sourceId, mass, true);
 }
 
+double CGasDatabase::Fraction(const char* looked, const char* lookedFor, bool byMass) {
+  // The cache owns both records, so it is not pruned until the fraction is computed.
+  const CGasRecord* mixture = nullptr;
+  double fraction = 0;
+  try {
+    mixture = ParseGasString(looked);
+    const CGasRecord* gas = ParseGasString(lookedFor);
+    fraction = byMass ? mixture->WithAmount().MassFraction(gas) : mixture->WithAmount().MoleFraction(gas);
+  } catch (...) {
+    m_cache.PruneIfFull(nullptr);
+    throw;
+  }
+  m_cache.PruneIfFull(mixture);
+  return fraction;
+}
+
 double CGasDatabase::VolumeFraction(const char* looked, const char* lookedFor) {
-  const CGasRecord* mixture = ParseGasString(looked);
-  return mixture->MoleFraction(ParseGasString(lookedFor));
+  return Fraction(looked, lookedFor, false);
 }
 
 double CGasDatabase::MassFraction(const char* looked, const char* lookedFor) {
-  const CGasRecord* mixture = ParseGasString(looked);
-  return mixture->MassFraction(ParseGasString(lookedFor));
+  return Fraction(looked, lookedFor, true);
 }
 
 double CGasDatabase::VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const {
   const CGasRecord& gas = GasById(lookedFor);
-  return GasById(looked).MoleFraction(&gas);
+  return GasById(looked).WithAmount().MoleFraction(&gas);
 }
 
 double CGasDatabase::MassFraction(std::int32_t looked, std::int32_t lookedFor) const {
   const CGasRecord& gas = GasById(lookedFor);
-  return GasById(looked).MassFraction(&gas);
+  return GasById(looked).WithAmount().MassFraction(&gas);
 }
 
 std::size_t FormatCompositionNumber(double x, char* out) {
@@ -406,6 +433,7 @@ std::size_t FormatCompositionNumber(double x, char* out) {
 
 const char* CGasDatabase::CompositionText(const CGasRecord& record) {
   m_compositionText[0] = '\0';
+  record.WithAmount();  // a gas without amount has no composition
   const CGasRecord* builtins[kBuiltinGasCount];
   for (int i = 0; i < kBuiltinGasCount; ++i) builtins[i] = &GasById(i);
   double fractions[kBuiltinGasCount];

@@ -48,14 +48,16 @@ class CGasDatabase {
   CGasRecord* FindGasByName(std::string_view name) const;
   std::int32_t GasCount() const { return static_cast<std::int32_t>(m_idMap.size()); }
 
-  // Identifier of a registered gas by name: code 12 when not registered, code 1 for a null name.
+  // Identifier of a registered gas by name: code 12 when not registered, code 1 for a null
+  // name or one below address 0x10000.
   std::int32_t IdByName(const char* name) const;
   // A new empty gas, registered (under `name` when it is not null); its identifier.
   std::int32_t NewGas(const char* name);
-  // The same for a caller's name: code 1 for a null or blank name, code 12 for a name already
-  // taken.
+  // The same for a caller's name: code 1 for a null, blank or small-pointer name, code 12 for
+  // a name already taken.
   std::int32_t NewNamedGas(const char* name);
-  // Registers the gas of a specification under its text; code 12 when that name is taken.
+  // Registers the gas of a specification under its text; code 12 when that name is taken,
+  // code 2 for a specification without amount ("N2:0").
   std::int32_t NewGasFromString(const char* specification);
   // Deletes one gas: code 2 for the protected identifiers |id| <= 18, code 12 when not
   // registered. Returns the number of gases left.
@@ -69,8 +71,9 @@ class CGasDatabase {
   std::int32_t AddGasByMass(std::int32_t targetId, std::int32_t sourceId, double mass);
 
   // Fraction by volume (moles) or by mass of the second gas in the first: by specifications,
-  // resolved in this order without pruning the cache between them, or by identifiers, the
-  // second looked up first.
+  // resolved in this order without pruning the cache between them (it is pruned once the
+  // fraction is computed, or after a failure), or by identifiers, the second looked up
+  // first. Code 2 when the first gas has no amount.
   double VolumeFraction(const char* looked, const char* lookedFor);
   double MassFraction(const char* looked, const char* lookedFor);
   double VolumeFraction(std::int32_t looked, std::int32_t lookedFor) const;
@@ -78,6 +81,7 @@ class CGasDatabase {
 
   // Composition of a gas as "name:fraction;..." over the built-in gases 0 to 17, or the name of
   // a built-in gas itself; written to this database's buffer, valid until the next request.
+  // Code 2 for a gas without amount, which has no composition.
   const char* CompositionText(const CGasRecord& record);
 
   // Chooses a free identifier, sets it and registers the record, taking over one reference
@@ -87,7 +91,9 @@ class CGasDatabase {
   // Resolves a gas specification to a record, which stays owned by the database or the
   // cache (the caller takes no reference). Codes 11 (syntax), 12 (unknown gas), 2 (bad amount).
   CGasRecord* ParseGasString(const char* specification);
-  // Resolves and then prunes the cache around the result when it has grown past its limit.
+  // Resolves and then prunes the cache around the result when it has grown past its limit;
+  // after a failure, when the failed text left it past its limit, the cache is cleared.
+  // Every caller that parses keeps the cache bounded so.
   CGasRecord* ResolveGasString(const char* specification);
 
   CGasCache& Cache() { return m_cache; }
@@ -106,6 +112,7 @@ class CGasDatabase {
   void BuildMixture(const char* name, std::int32_t id, const char* const* names,
                     const double* fractions, int count);
   std::int32_t AddGas(std::int32_t targetId, std::int32_t sourceId, double amount, bool byMass);
+  double Fraction(const char* looked, const char* lookedFor, bool byMass);
   CGasRecord* ParseGasText(std::string_view text, int depth);
   ParsedComponent ParseGasComponent(std::string_view text, int depth);
 

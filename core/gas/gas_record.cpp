@@ -139,6 +139,7 @@ bool CGasRecord::AddAmount(CGasRecord* component, double moles, double mass) {
   if (moles == 0) return false;
   // Only this record itself, or a mixture that holds it, can contain it.
   if (component == this || (IsComponent() && component->Contains(this))) Fail(ErrorBadParameters);
+  if (!component->HasAmount()) Fail(ErrorOutOfRange);
   const double totalMoles = m_totalMoles + moles;
   const double totalMass = m_totalMass + mass;
   if (!std::isfinite(totalMoles) || !std::isfinite(totalMass)) Fail(ErrorOutOfRange);

@@ -75,7 +75,8 @@ class CGasRecord {
   // Adds `moles` mole (volume) parts weighing `mass` kg of `component` and blends the data.
   // Refused, with the record unchanged: a record whose composition is fixed (code 2), an
   // amount that is negative or not finite (code 2), `component` being or containing this
-  // record (code 1). An amount of 0 changes nothing.
+  // record (code 1), a `component` without amount (code 2: it has no data to blend). An
+  // amount of 0 changes nothing.
   void AddComponent(CGasRecord* component, double moles, double mass);
 
   // The same in two halves, for a caller that adds many components in a row: AddAmount blends
@@ -141,6 +142,14 @@ class CGasRecord {
   double MinTemp() const { return m_minTemp; }
   double MaxTemp() const { return m_maxTemp; }
   double TotalMoles() const { return m_totalMoles; }
+  // Whether the record holds any amount: a new empty gas, and a mixture of zero amounts,
+  // have neither molar mass nor composition, so no property at all. WithAmount is the record
+  // for a caller that needs one, code 2 for a record without amount.
+  bool HasAmount() const { return m_totalMoles > 0; }
+  const CGasRecord& WithAmount() const {
+    if (!HasAmount()) Fail(ErrorOutOfRange);
+    return *this;
+  }
   double TotalMass() const { return m_totalMass; }
   const double* CpCoeffs() const { return m_cpCoeffs; }
   double EnthalpyConst() const { return m_enthalpyConst; }

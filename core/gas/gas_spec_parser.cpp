@@ -254,7 +254,14 @@ CGasRecord* CGasDatabase::ParseGasString(const char* specification) {
 }
 
 CGasRecord* CGasDatabase::ResolveGasString(const char* specification) {
-  CGasRecord* gas = ParseGasString(specification);
+  CGasRecord* gas;
+  try {
+    gas = ParseGasString(specification);
+  } catch (...) {
+    // The nested mixtures that a failed text resolved stay cached: they count too.
+    m_cache.PruneIfFull(nullptr);
+    throw;
+  }
   m_cache.PruneIfFull(gas);
   return gas;
 }

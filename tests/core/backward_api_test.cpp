@@ -195,18 +195,35 @@ TEST_F(BackwardApi, RegionNumbers) {
 }
 
 TEST_F(BackwardApi, NoRangeCheckInEitherMode) {
-  // States far outside the named region and outside IF97 are evaluated, never refused with 2.
+  // States far outside the named region and outside IF97 are evaluated, never refused with 2
+  // for their arguments; check-range mode refuses only a temperature that no state has (at
+  // or below 0 K), which the same call without it returns.
   const Backward twoArgument[] = {qelT1PH, qelT1PS, qelT2APH, qelT2APS, qelT2BPH, qelT2BPS, qelT2CPH,
                                   qelT2CPS, qelT2PH, qelT2PS, qelT3PH, qelT3PS, qelT5PH, qelT5PS};
-  for (int checkRange : {1, 0}) {
-    qelSETCHECKRANGEMODE(checkRange);
-    for (Backward f : twoArgument) {
-      for (const auto& [p, x] : {std::pair{150e6, 3000.0}, {1e3, 100.0}, {60e6, 9000.0}}) {
-        const double r = f(p, x);
-        EXPECT_NE(qelGETLASTERROR(), 2) << p << " " << x;
-        if (qelGETLASTERROR() == 0) EXPECT_TRUE(std::isfinite(r));
+  for (Backward f : twoArgument) {
+    for (const auto& [p, x] : {std::pair{150e6, 3000.0}, {1e3, 100.0}, {60e6, 9000.0}}) {
+      qelSETCHECKRANGEMODE(0);
+      const double unchecked = f(p, x);
+      const int uncheckedError = qelGETLASTERROR();
+      EXPECT_NE(uncheckedError, 2) << p << " " << x;
+      if (uncheckedError == 0) {
+        EXPECT_TRUE(std::isfinite(unchecked));
+      }
+      qelSETCHECKRANGEMODE(1);
+      const double r = f(p, x);
+      const int error = qelGETLASTERROR();
+      if (error == 2) {
+        EXPECT_EQ(uncheckedError, 0) << p << " " << x;
+        EXPECT_LE(unchecked, 0) << p << " " << x;
+      }
+      if (error == 0) {
+        EXPECT_GT(r, 0) << p << " " << x;
+        EXPECT_TRUE(std::isfinite(r));
       }
     }
+  }
+  for (int checkRange : {1, 0}) {
+    qelSETCHECKRANGEMODE(checkRange);
     // Region 1 at 150 MPa, outside IF97, by the backward equation alone.
     qelSETTOLERANCEMODE(0);
     EXPECT_GT(qelT1PH(150e6, 5e5), 0);

@@ -133,9 +133,9 @@ TEST_F(GasApi, Fractions) {
   EXPECT_EQ(qelGETLASTERROR(), 12);
   EXPECT_EQ(qelgMFGSGS("N2:", "N2"), -1.0);
   EXPECT_EQ(qelGETLASTERROR(), 11);
-  // Without amounts the fractions are not finite: code 1.
+  // A gas without amount has no composition: code 2.
   EXPECT_EQ(qelgVFGSGS("N2:0", "N2"), -1.0);
-  EXPECT_EQ(qelGETLASTERROR(), 1);
+  EXPECT_EQ(qelGETLASTERROR(), 2);
 }
 
 // One call with its expected failure (0: success) in both check-range modes.
@@ -238,11 +238,9 @@ TEST_F(GasApi, CreatingMixingDeleting) {
   EXPECT_EQ(qelGETLASTERROR(), 12);
   EXPECT_EQ(qelgNEWIDNAME(nullptr), -1);
   EXPECT_EQ(qelGETLASTERROR(), 1);
-  // An empty gas: properties 0 or not finite.
-  EXPECT_EQ(qelgCPIDT(id, 300), 0.0);
-  EXPECT_EQ(qelgMMID(id), 0.0);
-  EXPECT_EQ(qelgVFIDID(id, 0), -1.0);
-  EXPECT_EQ(qelGETLASTERROR(), 1);
+  // An empty gas has no properties (GasesWithoutAmount has them all).
+  EXPECT_EQ(qelgCPIDT(id, 300), -1.0);
+  EXPECT_EQ(qelGETLASTERROR(), 2);
   // Mixing by volume and by mass; the result is the number of components.
   EXPECT_EQ(qelgADDGASV(id, 13, 0.9), 1);
   EXPECT_EQ(qelgADDGASV(id, 13, 0.1), 1);
@@ -295,6 +293,77 @@ TEST_F(GasApi, CreatingMixingDeleting) {
   }
   EXPECT_EQ(qelgDELETEGASID(12345), -1);
   EXPECT_EQ(qelGETLASTERROR(), 12);
+}
+
+// A gas without amount, a new gas before its first component or a specification of zero
+// amounts, has neither molar mass nor composition: every property, fraction and composition
+// text of it is refused with code 2 in both check-range modes, it cannot be registered from
+// a specification, and it adds nothing to a mixture.
+TEST_F(GasApi, GasesWithoutAmount) {
+  const std::int32_t empty = Created(qelgNEWID());
+  ASSERT_GE(empty, 20);
+  static std::int32_t id;
+  id = empty;
+  struct Case {
+    const char* what;
+    double (*call)();
+  };
+  const Case cases[] = {
+      {"MM id", [] { return qelgMMID(id); }},
+      {"GC id", [] { return qelgGCID(id); }},
+      {"CP id", [] { return qelgCPIDT(id, 300); }},
+      {"CV id", [] { return qelgCVIDT(id, 300); }},
+      {"H id", [] { return qelgHIDT(id, 300); }},
+      {"U id", [] { return qelgUIDT(id, 300); }},
+      {"S id", [] { return qelgSIDT(id, 300); }},
+      {"S id p", [] { return qelgSIDPT(id, 1e5, 300); }},
+      {"V id", [] { return qelgVIDT(id, 300); }},
+      {"V id p", [] { return qelgVIDPT(id, 1e5, 300); }},
+      {"T id h", [] { return qelgTIDH(id, 3e5); }},
+      {"T id s", [] { return qelgTIDS(id, 7000); }},
+      {"T id p s", [] { return qelgTIDPS(id, 1e5, 7000); }},
+      {"P id T s", [] { return qelgPIDTS(id, 300, 7000); }},
+      {"VF id", [] { return qelgVFIDID(id, 0); }},
+      {"MF id", [] { return qelgMFIDID(id, 0); }},
+      {"MM N2:0", [] { return qelgMMGS("N2:0"); }},
+      {"GC N2:0", [] { return qelgGCGS("N2:0"); }},
+      {"CP N2:0;O2:0", [] { return qelgCPGST("N2:0;O2:0", 300); }},
+      {"H N2:0kg", [] { return qelgHGST("N2:0kg", 300); }},
+      {"V N2:0%", [] { return qelgVGSPT("N2:0%", 1e5, 300); }},
+      {"T N2:0 h", [] { return qelgTGSH("N2:0", 3e5); }},
+      {"P N2:0 T s", [] { return qelgPGSTS("N2:0", 300, 7000); }},
+      {"VF N2:0", [] { return qelgVFGSGS("N2:0", "N2"); }},
+      {"MF N2:0", [] { return qelgMFGSGS("N2:0", "N2"); }},
+      {"MM nested", [] { return qelgMMGS("{N2:0}:1;O2:1"); }},
+  };
+  for (int checkRange : {1, 0}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.call(), -1.0) << c.what << " " << checkRange;
+      EXPECT_EQ(qelGETLASTERROR(), 2) << c.what << " " << checkRange;
+    }
+    EXPECT_EQ(qelgGSID(empty), nullptr);
+    EXPECT_EQ(qelGETLASTERROR(), 2);
+    EXPECT_EQ(qelgGSGS("N2:0;O2:0"), nullptr);
+    EXPECT_EQ(qelGETLASTERROR(), 2);
+    EXPECT_EQ(qelgNEWIDGS("N2:0"), -1);
+    EXPECT_EQ(qelGETLASTERROR(), 2);
+    EXPECT_EQ(qelgIDNAME("N2:0"), -1);
+  }
+  // Nothing to add: the mixture stays as it was; an amount of 0 still changes nothing.
+  const std::int32_t mixture = Created(qelgNEWID());
+  EXPECT_EQ(qelgADDGASV(mixture, 0, 1), 1);
+  EXPECT_EQ(qelgADDGASV(mixture, empty, 1), -1);
+  EXPECT_EQ(qelGETLASTERROR(), 2);
+  EXPECT_EQ(qelgADDGASM(mixture, empty, 1), -1);
+  EXPECT_EQ(qelGETLASTERROR(), 2);
+  EXPECT_EQ(qelgADDGASV(mixture, empty, 0), 1);
+  EXPECT_EQ(qelgMMID(mixture), qelgMMID(0));
+  EXPECT_STREQ(qelgGSID(mixture), "N2:1.;");
+  // Once it has a component the new gas has its properties.
+  EXPECT_EQ(qelgADDGASV(empty, 1, 2), 1);
+  EXPECT_EQ(qelgMMID(empty), qelgMMID(1));
+  EXPECT_STREQ(qelgGSID(empty), "O2:1.;");
 }
 
 TEST_F(GasApi, GasesFromSpecifications) {

@@ -272,15 +272,17 @@ TEST_F(GasDatabaseTest, CompositionTexts) {
       {"{N2:1;O2:1}:1;AirMix:1", "N2:0.64015;O2:0.35495;CO2:1.5e-004;Ar:4.7e-003;H2:5.e-005;"},
   };
   for (const Case& c : cases) EXPECT_STREQ(db->CompositionText(Resolved(c.gas)), c.text) << c.gas;
-  // Without amounts every fraction is not a number; a mixture of a caller's gases only has no
-  // built-in part.
+  // A gas without amount has no composition, and none is written for it; nor does it become
+  // a part of another gas.
   const std::int32_t empty = db->NewGas(nullptr);
-  const std::string nanText = db->CompositionText(Gas(empty));
-  EXPECT_EQ(nanText.substr(0, 15), "N2:nan;O2:nan;C");
-  EXPECT_EQ(std::count(nanText.begin(), nanText.end(), ';'), 18);
+  EXPECT_EQ(ThrownCode([&] { db->CompositionText(Gas(empty)); }), qel::ErrorOutOfRange);
+  EXPECT_STREQ(db->CompositionText(Gas(0)), "N2");
+  EXPECT_EQ(ThrownCode([&] { db->CompositionText(Resolved("N2:0;O2:0")); }), qel::ErrorOutOfRange);
+  EXPECT_STREQ(db->CompositionText(Gas(0)), "N2");
   const std::int32_t outer = db->NewGas(nullptr);
-  db->AddGasByVolume(outer, db->NewGas(nullptr), 1);
-  EXPECT_TRUE(std::string(db->CompositionText(Gas(outer))).find("nan") != std::string::npos);
+  EXPECT_EQ(ThrownCode([&] { db->AddGasByVolume(outer, empty, 1); }), qel::ErrorOutOfRange);
+  EXPECT_FALSE(Gas(outer).HasAmount());
+  EXPECT_TRUE(Gas(outer).Components().empty());
 }
 
 TEST(CompositionText, EachDatabaseHasItsOwnBuffer) {
