@@ -68,8 +68,11 @@ TEST(UnitCatalogue, EveryListHoldsItsUnitsInAscendingAWithEqualAInTheirOrderOfEn
       EXPECT_EQ(list[i].A(), c.combo[i].a) << c.combo[i].name;
       EXPECT_EQ(list[i].B(), c.combo[i].b) << c.combo[i].name;
     }
-    // The SI unit of the list is its unit with A = 1 and B = 0 entered first.
-    EXPECT_EQ(list[list.FindByName(CalcString(SiUnitStringId(c.quantity)))].A(), 1);
+    // The SI unit of the list converts with A = 1 and B = 0.
+    const int si = list.FindByName(CalcString(SiUnitStringId(c.quantity)));
+    ASSERT_GE(si, 0);
+    EXPECT_EQ(list[si].A(), 1);
+    EXPECT_EQ(list[si].B(), 0);
   }
 }
 
