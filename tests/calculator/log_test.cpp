@@ -165,38 +165,34 @@ class FakeFile : public ILogFile {
 
 TEST(SaveLogText, ReportsOpenWriteAndShortWriteFailuresAsFailures) {
   const std::string text = "Calculation mode: F(P, T)\r\n\tPressure: 1. MPa\r\n";
-  {
+  const std::size_t kAll = static_cast<std::size_t>(-1);
+  struct Case {
+    const char* name;
+    unsigned long createError, writeError;
+    std::size_t writeLimit;
+    const char* message;  // empty: saved
+    int closes;
+  } const kCases[] = {
+      {"saved", 0, 0, kAll, "", 1},
+      {"not opened", 5, 0, kAll, "Can't open specified file. Error number: 5.", 0},
+      {"write failed", 0, 112, 0, "Can't write to specified file. Error number: 112.", 1},
+      // The write succeeds but stops short: the end of the log is lost, so it is a failure.
+      {"short write", 0, 0, 10, "Can't write to specified file. Error number: 0.", 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
     FakeFile file;
-    LogSaveResult r = SaveLogText(file, "C:\\log.txt", text);
-    EXPECT_TRUE(r.saved);
-    EXPECT_EQ(r.message, "");
-    EXPECT_EQ(file.bytes, text);
-    EXPECT_EQ(file.closes, 1);
-  }
-  {
-    FakeFile file;
-    file.createError = 5;
-    LogSaveResult r = SaveLogText(file, "C:\\log.txt", text);
-    EXPECT_FALSE(r.saved);
-    EXPECT_EQ(r.message, "Can't open specified file. Error number: 5.");
-  }
-  {
-    FakeFile file;
-    file.writeError = 112;
-    file.writeLimit = 0;
-    LogSaveResult r = SaveLogText(file, "C:\\log.txt", text);
-    EXPECT_FALSE(r.saved);
-    EXPECT_EQ(r.message, "Can't write to specified file. Error number: 112.");
-    EXPECT_EQ(file.closes, 1);
-  }
-  {
-    // The write succeeds but stops short: the end of the log is lost, so it is a failure.
-    FakeFile file;
-    file.writeLimit = 10;
-    LogSaveResult r = SaveLogText(file, "C:\\log.txt", text);
-    EXPECT_FALSE(r.saved);
-    EXPECT_EQ(r.message, "Can't write to specified file. Error number: 0.");
-    EXPECT_EQ(file.closes, 1);
+    file.createError = c.createError;
+    file.writeError = c.writeError;
+    file.writeLimit = c.writeLimit;
+    const LogSaveResult r = SaveLogText(file, "C:\\log.txt", text);
+    EXPECT_EQ(r.saved, std::string(c.message).empty());
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(file.created, "C:\\log.txt");
+    EXPECT_EQ(file.closes, c.closes);
+    if (r.saved) {
+      EXPECT_EQ(file.bytes, text);
+    }
   }
 }
 
