@@ -45,15 +45,18 @@ void CQELCalcLog::EndBatch() {
 
 void CQELCalcLog::AppendText(const std::string& text) {
   if (!m_text) return;
-  const std::size_t n = m_text->TextLength();
+  std::size_t n = m_text->TextLength();
+  if (n + text.size() + kReserve > m_textLimit && m_state.m_overflowWarningPending) {
+    m_state.m_overflowWarningPending = 0;
+    m_text->ShowOverflowWarning();
+    // The warning is a modal box whose message loop keeps serving the main window, so other
+    // lines may have reached the edit meanwhile: the excess is taken from what it holds now.
+    n = m_text->TextLength();
+  }
   const std::size_t needed = n + text.size() + kReserve;
   std::size_t skip = 0;  // characters of the text itself that cannot be kept
   if (needed > m_textLimit) {
     const std::size_t excess = needed - m_textLimit;
-    if (m_state.m_overflowWarningPending) {
-      m_state.m_overflowWarningPending = 0;
-      m_text->ShowOverflowWarning();
-    }
     if (excess <= n) {
       m_text->RemoveLeading(excess);
     } else {

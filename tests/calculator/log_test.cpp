@@ -115,6 +115,30 @@ TEST_F(LogTest, ABatchLongerThanTheEditHoldsKeepsItsNewestText) {
   EXPECT_EQ(edit.text, batch.substr(batch.size() - 65525));
 }
 
+// The warning box runs a message loop, in which the main window may log more lines before
+// the box returns; the excess is then taken from the edit as it is after the box.
+TEST_F(LogTest, LinesLoggedWhileTheOverflowWarningIsUpAreCountedInTheExcess) {
+  class ReentrantLogText : public FakeLogText {
+   public:
+    CQELCalcLog* log = nullptr;
+    void ShowOverflowWarning() override {
+      FakeLogText::ShowOverflowWarning();
+      log->AppendText(std::string(300, 'r'));  // below the limit: no removal of its own
+    }
+  } reentrant;
+  reentrant.log = &log;
+  log.Attach(&reentrant, 65535);
+  reentrant.text = std::string(65000, 'o');
+  const std::string text(600, 'n');
+  log.AppendText(text);
+  EXPECT_EQ(reentrant.warnings, 1);
+  // 65300 + 600 + 10 - 65535 = 375 removed after the box, the newest text complete at the end.
+  EXPECT_EQ(reentrant.removed, (std::vector<std::size_t>{375}));
+  EXPECT_EQ(reentrant.text.size(), 65525u);
+  EXPECT_EQ(reentrant.text.substr(65525 - 600), text);
+  EXPECT_EQ(reentrant.text.substr(65525 - 900, 300), std::string(300, 'r'));
+}
+
 TEST_F(LogTest, TheLimitIsWhatTheEditReportsOr65535) {
   log.Attach(&edit, 100);
   EXPECT_EQ(log.TextLimit(), 100u);
