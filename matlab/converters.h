@@ -4,8 +4,9 @@
 // element count and the shape of the argument. An argument shorter than the longest one
 // repeats its last element.
 //
-// Written against the documented MEX interface (mex.h of the host); compiled into every
-// gateway.
+// Written against the documented MEX interface: GNU Octave's mex.h for the Octave MEX
+// files, our own declaration of MATLAB's (mx_interface.h) for the Windows plug-ins;
+// compiled into every gateway.
 #pragma once
 
 #include <cmath>
@@ -17,7 +18,11 @@
 #include <string>
 #include <type_traits>
 
+#if defined(_WIN32)
+#include "mx_interface.h"
+#else
 #include "mex.h"
+#endif
 
 namespace qel::mex {
 
@@ -80,7 +85,7 @@ class CUBOConvert2Impl final : public Base {
       : m_array(array),
         m_data(static_cast<const E*>(mxGetData(array))),
         m_count(mxGetNumberOfElements(array)),
-        m_stride(MX_HAS_INTERLEAVED_COMPLEX && mxIsComplex(array) ? 2 : 1) {}
+        m_stride(RealStride(array)) {}
 
   decltype(std::declval<Base>().GetValue()) GetValue() const override {
     const E element = m_data[m_index * m_stride];
@@ -97,6 +102,16 @@ class CUBOConvert2Impl final : public Base {
   const mwSize* GetDimensions() const override { return mxGetDimensions(m_array); }
 
  private:
+  // The distance of two real parts: interleaved complex data alternates real and
+  // imaginary parts, separate complex data keeps the real parts together.
+  static mwSize RealStride([[maybe_unused]] const mxArray* array) {
+#if MX_HAS_INTERLEAVED_COMPLEX
+    return mxIsComplex(array) ? 2 : 1;
+#else
+    return 1;
+#endif
+  }
+
   const mxArray* m_array;
   const E* m_data;
   mwSize m_count;
@@ -158,19 +173,23 @@ class CUBOConvert2StringFromChar final : public TextConverter {
     const std::size_t columns = mxGetN(array);
     const HostBuffer<char> whole = WholeText(array);
     m_rows = HostAllocate<char*>(rows ? rows : 1);
-    for (; m_rowCount < rows; ++m_rowCount) {
-      HostBuffer<char> row = HostAllocate<char>(columns + 1);
-      std::size_t length = columns;
-      for (std::size_t j = 0; j < columns; ++j) row[j] = whole[m_rowCount + j * rows];
-      while (length > 0 && row[length - 1] == ' ') --length;
-      row[length] = '\0';
-      m_rows[m_rowCount] = row.release();
+    try {
+      for (; m_rowCount < rows; ++m_rowCount) {
+        HostBuffer<char> row = HostAllocate<char>(columns + 1);
+        std::size_t length = columns;
+        for (std::size_t j = 0; j < columns; ++j) row[j] = whole[m_rowCount + j * rows];
+        while (length > 0 && row[length - 1] == ' ') --length;
+        row[length] = '\0';
+        m_rows[m_rowCount] = row.release();
+      }
+    } catch (...) {
+      // A constructor that fails runs no destructor: the rows made so far go here.
+      FreeRows();
+      throw;
     }
     m_dimensions[1] = rows;
   }
-  ~CUBOConvert2StringFromChar() override {
-    for (std::size_t i = 0; i < m_rowCount; ++i) mxFree(m_rows[i]);
-  }
+  ~CUBOConvert2StringFromChar() override { FreeRows(); }
   CUBOConvert2StringFromChar(const CUBOConvert2StringFromChar&) = delete;
   CUBOConvert2StringFromChar& operator=(const CUBOConvert2StringFromChar&) = delete;
 
@@ -183,6 +202,10 @@ class CUBOConvert2StringFromChar final : public TextConverter {
   const mwSize* GetDimensions() const override { return m_dimensions; }
 
  private:
+  void FreeRows() {
+    for (std::size_t i = 0; i < m_rowCount; ++i) mxFree(m_rows[i]);
+  }
+
   HostBuffer<char*> m_rows;
   std::size_t m_rowCount = 0;  // rows made so far; all of them once constructed
   std::size_t m_current = 0;

@@ -79,6 +79,11 @@ struct Signature<R (*)(Args...)> {
   static constexpr std::size_t kOutParameters = (std::size_t{0} + ... + std::is_same_v<Args, double*>);
   static constexpr std::size_t kInputs = sizeof...(Args) - kOutParameters;
 };
+#if defined(_WIN32) && !defined(_WIN64)
+// The library's functions are stdcall on 32-bit Windows.
+template <class R, class... Args>
+struct Signature<R(QEL_CALL*)(Args...)> : Signature<R (*)(Args...)> {};
+#endif
 
 template <auto Function, bool TestsLastError>
 class Gateway {

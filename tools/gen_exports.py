@@ -467,6 +467,16 @@ def version_script(rows):
     return '\n'.join(out)
 
 
+def ordinal_import_definition(rows, stdcall):
+    """Import definition (for dlltool) of the library functions `rows`, bound by ordinal."""
+    out = ['LIBRARY UBOQEL6.dll', 'EXPORTS']
+    for r in sorted(rows, key=lambda r: r.ordinal):
+        symbol = '%s@%d' % (r.name, r.stack_bytes()) if stdcall else r.name
+        out.append('  %s @%d NONAME' % (symbol, r.ordinal))
+    out.append('')
+    return '\n'.join(out)
+
+
 def export_list(rows):
     """Every name the built library exports, for the tests that bind the built DLL."""
     out = ['// Every exported name of the built library:',

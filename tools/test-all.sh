@@ -8,8 +8,9 @@
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   tsan     the core tests in build-tsan under ThreadSanitizer (QEL_TSAN)
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
-#   octave   the MATLAB gateways as Octave MEX files in build-octave, their tests in
-#            octave-cli (tests/matlab/run_octave_tests.sh)
+#   octave   the MATLAB gateways as Octave MEX files in build-octave, the table of gateway
+#            cases in octave-cli (tests/matlab/run_octave_tests.sh); the Windows builds'
+#            ctest runs the same table against the .mexw64/.mexw32 plug-ins
 #   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
 # The test runs go side by side; each one's log is printed after it ends.
 #

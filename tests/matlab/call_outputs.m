@@ -3,7 +3,11 @@
 function out = call_outputs(name, args, n)
   if n == 0
     feval(name, args{:});
-    out = {};
+    if exist('ans', 'var')
+      out = {ans};
+    else
+      out = {};
+    end
     return;
   end
   out = cell(1, n);

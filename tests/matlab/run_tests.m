@@ -1,9 +1,7 @@
 % Runs the tests of this folder against the gateways on the path; returns the number of
-% failed checks (0 when all pass). The library errors come last, as they delete the gases
-% that a caller may delete ("AirMix" and "N2AirMix" among them).
+% failed checks (0 when all pass).
 function failures = run_tests()
-  tests = {'test_gateway_list', 'test_numeric_classes', 'test_shapes', 'test_text', 'test_all_properties', 'test_arguments', ...
-           'test_library_errors'};
+  tests = {'test_gateway_list', 'test_cases'};
   check('reset');
   for k = 1:numel(tests)
     name = tests{k};
