@@ -10,8 +10,10 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #define QEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#define QEL_LAMBDA_INLINE __attribute__((always_inline))
 #else
 #define QEL_ALWAYS_INLINE inline
+#define QEL_LAMBDA_INLINE
 #endif
 
 namespace qel {
@@ -114,7 +116,7 @@ QEL_ALWAYS_INLINE void AddTerm(PolySums& s, const PX& x, const PY& y) {
 template <const auto& Terms, unsigned Want, class PX, class PY>
 QEL_ALWAYS_INLINE PolySums SumTerms(const PX& x, const PY& y) {
   PolySums s;
-  [&]<std::size_t... k>(std::index_sequence<k...>) {
+  [&]<std::size_t... k>(std::index_sequence<k...>) QEL_LAMBDA_INLINE {
     (detail::AddTerm<Terms, k, Want>(s, x, y), ...);
   }(std::make_index_sequence<std::size(Terms)>{});
   return s;

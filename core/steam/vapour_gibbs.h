@@ -44,7 +44,7 @@ struct GibbsEquation {
   // The derivatives at (pi, tau) from powers of pi made beforehand (px) and ln(pi),
   // which is read only for gamma itself.
   template <unsigned Want, class PX>
-  static Gamma Combine(double pi, const PX& px, double lnPi, double tau) {
+  QEL_ALWAYS_INLINE static Gamma Combine(double pi, const PX& px, double lnPi, double tau) {
     const TermPowers<ResidualTerms, &Term::J, Want> py(tau - TauShift);
     const PolySums r = SumTerms<ResidualTerms, Want>(px, py);
     Gamma g;
@@ -62,7 +62,7 @@ struct GibbsEquation {
   }
 
   template <unsigned Want>
-  static Gamma Evaluate(double pi, double tau) {
+  QEL_ALWAYS_INLINE static Gamma Evaluate(double pi, double tau) {
     const PiPowers<Want> px(pi);
     double lnPi = 0;
     if constexpr ((Want & kSum) != 0) lnPi = std::log(pi);
@@ -70,7 +70,7 @@ struct GibbsEquation {
   }
 
   template <unsigned Want>
-  static Gamma AtPT(double p, double T) {
+  QEL_ALWAYS_INLINE static Gamma AtPT(double p, double T) {
     return Evaluate<Want>(p / PStar, TStar / T);
   }
 
