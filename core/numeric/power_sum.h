@@ -63,14 +63,19 @@ class Powers {
   static_assert(Lo <= 0 && Hi >= 0, "the table always holds x^0");
 
  public:
-  explicit Powers(double x) {
+  QEL_ALWAYS_INLINE explicit Powers(double x) {
     double* pos = m_p - Lo;
     pos[0] = 1.0;
     if constexpr (Hi >= 1) pos[1] = x;
-    for (int k = 2; k <= Hi; ++k) pos[k] = pos[k >> 1] * pos[(k + 1) >> 1];
+    // Unrolled at compile time: k runs from 2 up.
+    [&]<int... k>(std::integer_sequence<int, k...>) QEL_LAMBDA_INLINE {
+      ((pos[k + 2] = pos[(k + 2) >> 1] * pos[(k + 3) >> 1]), ...);
+    }(std::make_integer_sequence<int, (Hi >= 2 ? Hi - 1 : 0)>{});
     if constexpr (Lo < 0) {
       pos[-1] = 1.0 / x;
-      for (int k = 2; k <= -Lo; ++k) pos[-k] = pos[-(k >> 1)] * pos[-((k + 1) >> 1)];
+      [&]<int... k>(std::integer_sequence<int, k...>) QEL_LAMBDA_INLINE {
+        ((pos[-(k + 2)] = pos[-((k + 2) >> 1)] * pos[-((k + 3) >> 1)]), ...);
+      }(std::make_integer_sequence<int, (-Lo >= 2 ? -Lo - 1 : 0)>{});
     }
   }
   double operator[](int k) const { return m_p[k - Lo]; }
@@ -234,19 +239,16 @@ constexpr PowerPlan<Lo, Hi> MakePowerPlan(const Set& need) {
 
 }  // namespace detail
 
-// The powers of one variable that the sums Want of the table Terms read on the axis E
-// (&Term::I for x, &Term::J for y), computed by a short straight-line program fixed at
-// compile time: no power that no term reads is computed. Reads of other exponents are not
-// allowed (their entries are left unset). Indexed like Powers.
-template <const auto& Terms, int Term::*E, unsigned Want>
-class TermPowers {
-  static constexpr int Lo = LowPower(Terms, E, Want);
-  static constexpr int Hi = HighPower(Terms, E);
-  static constexpr auto kNeed = detail::NeededExponents<Terms, E, Want, Lo, Hi>();
-  static constexpr auto kPlan = detail::MakePowerPlan<Lo, Hi>(kNeed);
+// The powers x^k of one variable for the exponents k of the set Need (an ExponentSet over
+// [Lo, Hi]), computed by a short straight-line program fixed at compile time: no other
+// power is computed, and reads of other exponents are not allowed (their entries are left
+// unset). x^0 = 1 and x^1 = x are always held.
+template <int Lo, int Hi, const auto& Need>
+class PlannedPowers {
+  static constexpr auto kPlan = detail::MakePowerPlan<Lo, Hi>(Need);
 
  public:
-  QEL_ALWAYS_INLINE explicit TermPowers(double x) {
+  QEL_ALWAYS_INLINE explicit PlannedPowers(double x) {
     double* pos = m_p - Lo;
     pos[0] = 1.0;
     if constexpr (Hi >= 1) pos[1] = x;
@@ -267,6 +269,21 @@ class TermPowers {
   double m_p[Hi - Lo + 1];
 };
 
+namespace detail {
+template <const auto& Terms, int Term::*E, unsigned Want>
+struct TermExponents {
+  static constexpr int Lo = LowPower(Terms, E, Want);
+  static constexpr int Hi = HighPower(Terms, E);
+  static constexpr ExponentSet<Lo, Hi> kNeed = NeededExponents<Terms, E, Want, Lo, Hi>();
+};
+}  // namespace detail
+
+// The powers of one variable that the sums Want of the table Terms read on the axis E
+// (&Term::I for x, &Term::J for y). Indexed like Powers.
+template <const auto& Terms, int Term::*E, unsigned Want>
+using TermPowers = PlannedPowers<detail::TermExponents<Terms, E, Want>::Lo, detail::TermExponents<Terms, E, Want>::Hi,
+                                 detail::TermExponents<Terms, E, Want>::kNeed>;
+
 // Convenience for an equation of one table: the powers of both variables that the sums
 // wanted read, then the sums.
 template <const auto& Terms, unsigned Want>
@@ -275,6 +292,140 @@ QEL_ALWAYS_INLINE PolySums EvaluateTerms(double x, double y) {
   const TermPowers<Terms, &Term::J, Want> py(y);
   return SumTerms<Terms, Want>(px, py);
 }
+
+// ---- Nested evaluation: Horner's rule in both variables. ----
+//
+// f = sum n x^I y^J as x^I1 (P_I1(y) + x^(I2 - I1) (P_I2(y) + ...)), each P_I(y), the sum
+// over the rows with that I, again nested in y: y^J1 (n1 + y^(J2 - J1) (n2 + ...)). One
+// multiplication and one addition per row, the only powers those of the gaps between
+// consecutive exponents (none where they follow each other) and of the lowest exponents.
+// For dense tables of few rows (the transport properties) this is several times cheaper
+// than the sum of the powers; it gives the same value to rounding, not bit for bit.
+
+namespace detail {
+
+// The rows of a table by I and then by J, both ascending: nested evaluation takes them from
+// the last to the first.
+template <const auto& Terms>
+struct NestedOrder {
+  static constexpr std::size_t kSize = std::size(Terms);
+  std::size_t at[kSize] = {};
+  constexpr NestedOrder() {
+    for (std::size_t i = 0; i < kSize; ++i) at[i] = i;
+    for (std::size_t i = 1; i < kSize; ++i) {
+      for (std::size_t j = i; j > 0 && Before(Terms[at[j]], Terms[at[j - 1]]); --j) {
+        const std::size_t t = at[j];
+        at[j] = at[j - 1];
+        at[j - 1] = t;
+      }
+    }
+  }
+  static constexpr bool Before(const Term& a, const Term& b) { return a.I < b.I || (a.I == b.I && a.J < b.J); }
+  constexpr const Term& operator[](std::size_t position) const { return Terms[at[position]]; }
+  // Whether the row at this position is the first (lowest J) or the last of its I.
+  constexpr bool First(std::size_t position) const {
+    return position == 0 || (*this)[position - 1].I != (*this)[position].I;
+  }
+  constexpr bool Last(std::size_t position) const {
+    return position + 1 == kSize || (*this)[position + 1].I != (*this)[position].I;
+  }
+  // I of the next group above the one of this position (that of the last row for the top).
+  constexpr int NextI(std::size_t position) const {
+    while (position + 1 < kSize && (*this)[position + 1].I == (*this)[position].I) ++position;
+    return position + 1 < kSize ? (*this)[position + 1].I : (*this)[position].I;
+  }
+};
+
+template <const auto& Terms>
+inline constexpr NestedOrder<Terms> kNestedOrder{};
+
+// The exponents of the jumps of the nested evaluation, on one axis.
+template <const auto& Terms, bool OnI>
+struct NestedExponents {
+  static constexpr int Lo = (OnI ? MinExponent(Terms, &Term::I) : MinExponent(Terms, &Term::J)) < 0
+                                ? (OnI ? MinExponent(Terms, &Term::I) : MinExponent(Terms, &Term::J))
+                                : 0;
+  static constexpr int Hi = (OnI ? MaxExponent(Terms, &Term::I) : MaxExponent(Terms, &Term::J)) - Lo > 0
+                                ? (OnI ? MaxExponent(Terms, &Term::I) : MaxExponent(Terms, &Term::J)) - Lo
+                                : 0;
+  static constexpr ExponentSet<Lo, Hi> Make() {
+    constexpr const NestedOrder<Terms>& order = kNestedOrder<Terms>;
+    ExponentSet<Lo, Hi> set;
+    for (std::size_t p = 0; p < order.kSize; ++p) {
+      if (OnI) {
+        if (p == 0) set.Mark(order[p].I);
+        if (order.First(p) && p != 0) set.Mark(order[p].I - order[p - 1].I);
+      } else {
+        if (order.First(p)) set.Mark(order[p].J);
+        else set.Mark(order[p].J - order[p - 1].J);
+      }
+    }
+    return set;
+  }
+  static constexpr ExponentSet<Lo, Hi> kNeed = Make();
+};
+
+template <const auto& Terms>
+using NestedPowersX = PlannedPowers<NestedExponents<Terms, true>::Lo, NestedExponents<Terms, true>::Hi,
+                                    NestedExponents<Terms, true>::kNeed>;
+template <const auto& Terms>
+using NestedPowersY = PlannedPowers<NestedExponents<Terms, false>::Lo, NestedExponents<Terms, false>::Hi,
+                                    NestedExponents<Terms, false>::kNeed>;
+
+// One row of the nested evaluation, the rows visited from the last position down.
+template <const auto& Terms, std::size_t Position, class PX, class PY>
+QEL_ALWAYS_INLINE void NestRow(double& outer, double& inner, const PX& x, const PY& y) {
+  constexpr const NestedOrder<Terms>& order = kNestedOrder<Terms>;
+  constexpr Term t = order[Position];
+  static_assert(order.Last(Position) || order[Position + 1].J != t.J, "a table holds each (I, J) once");
+  if constexpr (order.Last(Position))
+    inner = t.n;
+  else
+    inner = inner * y[order[Position + 1].J - t.J] + t.n;
+  if constexpr (order.First(Position)) {
+    if constexpr (t.J != 0) inner = inner * y[t.J];
+    if constexpr (order.NextI(Position) == t.I)  // the top group
+      outer = inner;
+    else
+      outer = outer * x[order.NextI(Position) - t.I] + inner;
+  }
+}
+
+}  // namespace detail
+
+// sum n x^I y^J of the table Terms by nested evaluation (Horner's rule in x over the groups
+// of equal I, and in y within each group).
+template <const auto& Terms>
+QEL_ALWAYS_INLINE double NestedSum(double xValue, double yValue) {
+  using namespace detail;
+  constexpr std::size_t kSize = std::size(Terms);
+  const NestedPowersX<Terms> x(xValue);
+  const NestedPowersY<Terms> y(yValue);
+  double outer = 0, inner = 0;
+  [&]<std::size_t... k>(std::index_sequence<k...>) QEL_LAMBDA_INLINE {
+    (NestRow<Terms, kSize - 1 - k>(outer, inner, x, y), ...);
+  }(std::make_index_sequence<kSize>{});
+  constexpr int kLowestI = kNestedOrder<Terms>[0].I;
+  if constexpr (kLowestI != 0) outer = outer * x[kLowestI];
+  return outer;
+}
+
+// ---- Two values computed side by side. ----
+
+// Two doubles in one SSE2 register: each lane gets exactly the multiplications and
+// additions, in the same order, that its own scalar computation would, so two Horner
+// chains in the same variable (a polynomial and its companion) cost the instructions of
+// one and give the same bits as two.
+#if defined(__GNUC__) || defined(__clang__)
+using DoublePair = double __attribute__((vector_size(16)));
+#else
+struct DoublePair {
+  double lane[2];
+  double operator[](int i) const { return lane[i]; }
+  friend DoublePair operator*(DoublePair a, DoublePair b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
+  friend DoublePair operator+(DoublePair a, DoublePair b) { return {{a.lane[0] + b.lane[0], a.lane[1] + b.lane[1]}}; }
+};
+#endif
 
 // ---- One variable held fixed. ----
 
@@ -286,7 +437,7 @@ template <const auto& Terms, class PY>
 inline auto CoefficientsInX(const PY& y) {
   static_assert(MinExponent(Terms, &Term::I) >= 0, "a polynomial in x has no negative powers");
   std::array<double, HighPower(Terms, &Term::I) + 1> c{};
-  [&]<std::size_t... k>(std::index_sequence<k...>) {
+  [&]<std::size_t... k>(std::index_sequence<k...>) QEL_LAMBDA_INLINE {
     ((c[Terms[k].I] += Terms[k].n * y[Terms[k].J]), ...);
   }(std::make_index_sequence<std::size(Terms)>{});
   return c;
@@ -307,7 +458,7 @@ struct Term3 {
 template <const auto& Terms, class PX, class PY, class PZ>
 inline double SumTerms3(const PX& x, const PY& y, const PZ& z) {
   double f = 0;
-  [&]<std::size_t... k>(std::index_sequence<k...>) {
+  [&]<std::size_t... k>(std::index_sequence<k...>) QEL_LAMBDA_INLINE {
     ((f += Terms[k].n * x[Terms[k].I] * y[Terms[k].J] * z[Terms[k].K]), ...);
   }(std::make_index_sequence<std::size(Terms)>{});
   return f;

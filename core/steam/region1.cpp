@@ -5,6 +5,7 @@
 
 #include "../numeric/power_sum.h"
 #include "../numeric/solver.h"
+#include "transport.h"
 #include "water_constants.h"
 
 namespace qel::steam::region1 {
@@ -156,6 +157,22 @@ double AllProperties1PT(double p, double T, StateProperties& out) {
   out.dhdTp = CpOf(g);
   DeriveStateProperties(out, p, T);
   return 1.0;
+}
+
+double ThermCond1PT(double p, double T) {
+  // The powers of AllProperties1PT, so that every derivative has the same bits as there.
+  const double pi = p / kPStar;
+  const double tau = kTStar / T;
+  const TermPowers<kGibbsTerms, &Term::I, kSumAll> px(7.1 - pi);
+  const TermPowers<kGibbsTerms, &Term::J, kSumAll> py(tau - 1.222);
+  Gamma g = FromSums(pi, tau, SumTerms<kGibbsTerms, kSumX | kSumXX>(px, py));
+  const double rho = 1.0 / VolumeOf(g, T);
+  return ThermCond(rho, T, -rho * rho * DvDpOf(g, T), [&] {
+    const PolySums s = SumTerms<kGibbsTerms, kSumYY | kSumXY>(px, py);
+    g.gtt = s.fyy;
+    g.gpt = -s.fxy;
+    return HeatCapacities{CpOf(g), CvOf(g)};
+  });
 }
 
 double DDDPh1PT(double p, double T) {

@@ -29,7 +29,7 @@ constexpr double kLowestLiquidTemperature = 273.15;
 // hot is vapour without evaluating the line.
 constexpr double kAboveSaturationLine = 623.16;
 
-bool LiquidBelowSaturation(double p, double T, double g) {
+QEL_ALWAYS_INLINE bool LiquidBelowSaturation(double p, double T, double g) {
   const double gT = g * T;
   if (!(gT < kAboveSaturationLine)) return false;  // also a NaN, as the test below would give
   return (p >= kLowestLiquidPressure || T >= kLowestLiquidTemperature) && gT < SaturationTemperature(p);
@@ -117,7 +117,6 @@ double CSteamCalculator::JouleThompsonPT(double p, double T) const {
                   region5::JouleThompson5PT)
 }
 
-#undef QEL_DISPATCH_PT
 
 double CSteamCalculator::AllPropertiesPT(double p, double T, StateProperties& out) const {
   switch (PropertyRegion(p, T, m_settings->m_tolerance)) {
@@ -161,9 +160,9 @@ double CSteamCalculator::DDDHpPT(double p, double T) const {
 double CSteamCalculator::DynVisRhoT(double rho, double T) const { return steam::DynVisRhoT(rho, T); }
 
 double CSteamCalculator::ThermCondPT(double p, double T) const {
-  StateProperties properties;
-  AllPropertiesPT(p, T, properties);
-  return steam::ThermCond(T, properties);
+  QEL_DISPATCH_PT(region1::ThermCond1PT, region2::ThermCond2PT, region3::ThermCond3RT, region5::ThermCond5PT)
 }
+
+#undef QEL_DISPATCH_PT
 
 }  // namespace qel

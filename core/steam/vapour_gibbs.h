@@ -11,6 +11,7 @@
 #include "../numeric/fast_sqrt.h"
 #include "../numeric/power_sum.h"
 #include "state_properties.h"
+#include "transport.h"
 #include "water_constants.h"
 
 namespace qel::steam::vapour {
@@ -140,6 +141,27 @@ struct GibbsEquation {
     out.dvdTp = VolumeSlopeT(g, T);
     out.dhdTp = IsobaricHeat(g, T);
     DeriveStateProperties(out, p, T);
+  }
+
+  // Thermal conductivity (IAPWS 2011 with its critical enhancement) from the powers of All,
+  // so that every derivative has the same bits as there: the density and its pressure
+  // derivative always, the heat capacities only where the enhancement needs them.
+  static double ThermalConductivity(double p, double T) {
+    const double pi = p / PStar, tau = TStar / T;
+    const PiPowers<kSumAll> px(pi);
+    const TermPowers<ResidualTerms, &Term::J, kSumAll> py(tau - TauShift);
+    const PolySums r = SumTerms<ResidualTerms, kSumX | kSumXX>(px, py);
+    Gamma g;
+    g.gp = 1.0 / pi + r.fx;
+    g.gpp = -1.0 / (pi * pi) + r.fxx;
+    const double rho = 1.0 / Volume(g, T);
+    return ThermCond(rho, T, -rho * rho * VolumeSlopeP(g, T), [&] {
+      const PolySums rr = SumTerms<ResidualTerms, kSumYY | kSumXY>(px, py);
+      const PolySums o = EvaluateTerms<IdealTerms, kSum | kSumY | kSumYY>(1.0, tau);
+      g.gtt = o.fyy + rr.fyy;
+      g.gpt = rr.fxy;
+      return HeatCapacities{IsobaricHeat(g, T), IsochoricHeat(g, T)};
+    });
   }
 
   // (drho/dp)_h = -(1/v^2) [(dv/dp)_T - (dv/dT)_p (v - T (dv/dT)_p) / cp]
