@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -40,17 +41,17 @@ struct PolySums {
   double f = 0, fx = 0, fy = 0, fxx = 0, fyy = 0, fxy = 0;
 };
 
-// Lowest and highest exponent of one variable in a table (of Term or Term3 rows).
-template <class T, std::size_t N>
-constexpr int MinExponent(const T (&t)[N], int T::*e) {
+// Lowest and highest exponent of one variable in a table (an array of Term or Term3 rows).
+template <class Table, class Row>
+constexpr int MinExponent(const Table& t, int Row::*e) {
   int m = t[0].*e;
-  for (const T& r : t) m = r.*e < m ? r.*e : m;
+  for (const Row& r : t) m = r.*e < m ? r.*e : m;
   return m;
 }
-template <class T, std::size_t N>
-constexpr int MaxExponent(const T (&t)[N], int T::*e) {
+template <class Table, class Row>
+constexpr int MaxExponent(const Table& t, int Row::*e) {
   int m = t[0].*e;
-  for (const T& r : t) m = r.*e > m ? r.*e : m;
+  for (const Row& r : t) m = r.*e > m ? r.*e : m;
   return m;
 }
 
@@ -93,8 +94,8 @@ constexpr int LowPower(const Term (&t)[N], int Term::*e, unsigned want) {
   const int lo = MinExponent(t, e) - (second ? 2 : first ? 1 : 0);
   return lo < 0 ? lo : 0;
 }
-template <class T, std::size_t N>
-constexpr int HighPower(const T (&t)[N], int T::*e) {
+template <class Table, class Row>
+constexpr int HighPower(const Table& t, int Row::*e) {
   const int hi = MaxExponent(t, e);
   return hi > 0 ? hi : 0;
 }
@@ -125,6 +126,33 @@ QEL_ALWAYS_INLINE PolySums SumTerms(const PX& x, const PY& y) {
     (detail::AddTerm<Terms, k, Want>(s, x, y), ...);
   }(std::make_index_sequence<std::size(Terms)>{});
   return s;
+}
+
+// ---- Two values computed side by side. ----
+
+// Two doubles in one SSE2 register: each lane gets exactly the multiplications and
+// additions, in the same order, that its own scalar computation would, so two Horner
+// chains in the same variable (a polynomial and its companion) cost the instructions of
+// one and give the same bits as two.
+#if defined(__GNUC__) || defined(__clang__)
+using DoublePair = double __attribute__((vector_size(16)));
+#else
+struct DoublePair {
+  double lane[2];
+  double operator[](int i) const { return lane[i]; }
+  friend DoublePair operator*(DoublePair a, DoublePair b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
+  friend DoublePair operator+(DoublePair a, DoublePair b) { return {{a.lane[0] + b.lane[0], a.lane[1] + b.lane[1]}}; }
+  friend DoublePair operator/(DoublePair a, DoublePair b) { return {{a.lane[0] / b.lane[0], a.lane[1] / b.lane[1]}}; }
+};
+#endif
+
+// v as a double or in both lanes of a pair.
+template <class Value>
+constexpr Value Splat(double v) {
+  if constexpr (std::is_same_v<Value, double>)
+    return v;
+  else
+    return Value{v, v};
 }
 
 // ---- Sparse power tables: only the powers that a table's sums read. ----
@@ -242,22 +270,23 @@ constexpr PowerPlan<Lo, Hi> MakePowerPlan(const Set& need) {
 // The powers x^k of one variable for the exponents k of the set Need (an ExponentSet over
 // [Lo, Hi]), computed by a short straight-line program fixed at compile time: no other
 // power is computed, and reads of other exponents are not allowed (their entries are left
-// unset). x^0 = 1 and x^1 = x are always held.
-template <int Lo, int Hi, const auto& Need>
+// unset). x^0 = 1 and x^1 = x are always held. Value is double, or DoublePair for the
+// powers of x in both lanes (the same multiplications, two at a time).
+template <int Lo, int Hi, const auto& Need, class Value = double>
 class PlannedPowers {
   static constexpr auto kPlan = detail::MakePowerPlan<Lo, Hi>(Need);
 
  public:
-  QEL_ALWAYS_INLINE explicit PlannedPowers(double x) {
-    double* pos = m_p - Lo;
-    pos[0] = 1.0;
+  QEL_ALWAYS_INLINE explicit PlannedPowers(Value x) {
+    Value* pos = m_p - Lo;
+    pos[0] = Splat<Value>(1.0);
     if constexpr (Hi >= 1) pos[1] = x;
-    if constexpr (kPlan.reciprocal) pos[-1] = 1.0 / x;
+    if constexpr (kPlan.reciprocal) pos[-1] = Splat<Value>(1.0) / x;
     [&]<std::size_t... i>(std::index_sequence<i...>) {
       ((pos[kPlan.k[i]] = pos[kPlan.a[i]] * pos[kPlan.b[i]]), ...);
     }(std::make_index_sequence<kPlan.count>{});
   }
-  double operator[](int k) const { return m_p[k - Lo]; }
+  Value operator[](int k) const { return m_p[k - Lo]; }
   // Whether the table holds x^k (the only entries that may be read).
   static constexpr bool Holds(int k) {
     return k == 0 || (k == 1 && Hi >= 1) || (k == -1 && kPlan.reciprocal) || kPlan.Has(k);
@@ -266,7 +295,7 @@ class PlannedPowers {
   static constexpr int Multiplications() { return kPlan.count; }
 
  private:
-  double m_p[Hi - Lo + 1];
+  Value m_p[Hi - Lo + 1];
 };
 
 namespace detail {
@@ -410,22 +439,209 @@ QEL_ALWAYS_INLINE double NestedSum(double xValue, double yValue) {
   return outer;
 }
 
-// ---- Two values computed side by side. ----
+namespace detail {
+// The table of one partial sum (kSum, kSumX, kSumY, kSumXX, kSumYY or kSumXY) as a table
+// of its own: for kSumX the rows {I - 1, J, n I} of the rows with I != 0, and so on, the
+// coefficients the same products as in SumTerms.
+template <const auto& Terms, unsigned Part>
+constexpr bool InPart(const Term& t) {
+  switch (Part) {
+    case kSumX: return t.I != 0;
+    case kSumY: return t.J != 0;
+    case kSumXX: return t.I != 0 && t.I != 1;
+    case kSumYY: return t.J != 0 && t.J != 1;
+    case kSumXY: return t.I != 0 && t.J != 0;
+    default: return true;
+  }
+}
+template <const auto& Terms, unsigned Part>
+constexpr std::size_t PartSize() {
+  std::size_t n = 0;
+  for (const Term& t : Terms) n += InPart<Terms, Part>(t) ? 1 : 0;
+  return n;
+}
+template <const auto& Terms, unsigned Part>
+constexpr std::array<Term, PartSize<Terms, Part>()> MakePart() {
+  std::array<Term, PartSize<Terms, Part>()> d{};
+  std::size_t k = 0;
+  for (const Term& t : Terms) {
+    if (!InPart<Terms, Part>(t)) continue;
+    switch (Part) {
+      case kSumX: d[k++] = {t.I - 1, t.J, t.n * t.I}; break;
+      case kSumY: d[k++] = {t.I, t.J - 1, t.n * t.J}; break;
+      case kSumXX: d[k++] = {t.I - 2, t.J, t.n * t.I * (t.I - 1)}; break;
+      case kSumYY: d[k++] = {t.I, t.J - 2, t.n * t.J * (t.J - 1)}; break;
+      case kSumXY: d[k++] = {t.I - 1, t.J - 1, t.n * t.I * t.J}; break;
+      default: d[k++] = t; break;
+    }
+  }
+  return d;
+}
+template <const auto& Terms, unsigned Part>
+inline constexpr auto kPart = MakePart<Terms, Part>();
+}  // namespace detail
 
-// Two doubles in one SSE2 register: each lane gets exactly the multiplications and
-// additions, in the same order, that its own scalar computation would, so two Horner
-// chains in the same variable (a polynomial and its companion) cost the instructions of
-// one and give the same bits as two.
-#if defined(__GNUC__) || defined(__clang__)
-using DoublePair = double __attribute__((vector_size(16)));
-#else
-struct DoublePair {
-  double lane[2];
-  double operator[](int i) const { return lane[i]; }
-  friend DoublePair operator*(DoublePair a, DoublePair b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
-  friend DoublePair operator+(DoublePair a, DoublePair b) { return {{a.lane[0] + b.lane[0], a.lane[1] + b.lane[1]}}; }
+// One partial sum of the table (Part one of kSum ... kSumXY) by nested evaluation.
+template <const auto& Terms, unsigned Part>
+QEL_ALWAYS_INLINE double NestedPartialSum(double x, double y) {
+  return NestedSum<detail::kPart<Terms, Part>>(x, y);
+}
+
+// ---- Two partial sums of one table, nested side by side. ----
+//
+// Two partial sums (kSumX and kSumXX, say) of the same table share the exponent pattern of
+// the rows in both: their derived rows differ only by a fixed shift of the exponents, so
+// the gaps of the nested evaluation are the same and only the lowest powers differ. Those
+// rows are evaluated once for both, as the two lanes of a DoublePair; the rows of only one
+// of the two parts (those with I = 1 for kSumXX, say) are a nested sum of their own, added
+// at the end.
+
+namespace detail {
+
+constexpr int PartShiftI(unsigned part) { return part == kSumX || part == kSumXY ? 1 : part == kSumXX ? 2 : 0; }
+constexpr int PartShiftJ(unsigned part) { return part == kSumY || part == kSumXY ? 1 : part == kSumYY ? 2 : 0; }
+// The coefficient of a row in one part: the products of SumTerms.
+constexpr double PartCoefficient(const Term& t, unsigned part) {
+  switch (part) {
+    case kSumX: return t.n * t.I;
+    case kSumY: return t.n * t.J;
+    case kSumXX: return t.n * t.I * (t.I - 1);
+    case kSumYY: return t.n * t.J * (t.J - 1);
+    case kSumXY: return t.n * t.I * t.J;
+    default: return t.n;
+  }
+}
+
+// The rows of the table in both parts (Both = true), or in part A and not in part B, the
+// latter as the derived rows of A.
+template <const auto& Terms, unsigned A, unsigned B, bool Both>
+constexpr bool Selected(const Term& t) {
+  return Both ? InPart<Terms, A>(t) && InPart<Terms, B>(t) : InPart<Terms, A>(t) && !InPart<Terms, B>(t);
+}
+template <const auto& Terms, unsigned A, unsigned B, bool Both>
+constexpr std::size_t SelectedSize() {
+  std::size_t n = 0;
+  for (const Term& t : Terms) n += Selected<Terms, A, B, Both>(t) ? 1 : 0;
+  return n;
+}
+template <const auto& Terms, unsigned A, unsigned B, bool Both>
+constexpr std::array<Term, SelectedSize<Terms, A, B, Both>()> MakeSelected() {
+  std::array<Term, SelectedSize<Terms, A, B, Both>()> d{};
+  std::size_t k = 0;
+  for (const Term& t : Terms) {
+    if (!Selected<Terms, A, B, Both>(t)) continue;
+    d[k++] = Both ? t : Term{t.I - PartShiftI(A), t.J - PartShiftJ(A), PartCoefficient(t, A)};
+  }
+  return d;
+}
+template <const auto& Terms, unsigned A, unsigned B>
+inline constexpr auto kCommonRows = MakeSelected<Terms, A, B, true>();
+template <const auto& Terms, unsigned A, unsigned B>
+inline constexpr auto kOnlyRows = MakeSelected<Terms, A, B, false>();
+
+// The powers the paired evaluation reads: the gaps (in both lanes) and the lowest powers of
+// each lane, on one axis, over the common rows.
+template <const auto& Common, unsigned A, unsigned B, bool OnI>
+struct PairExponents {
+  static constexpr int kShiftA = OnI ? PartShiftI(A) : PartShiftJ(A);
+  static constexpr int kShiftB = OnI ? PartShiftI(B) : PartShiftJ(B);
+  static constexpr int kMin = OnI ? MinExponent(Common, &Term::I) : MinExponent(Common, &Term::J);
+  static constexpr int kMax = OnI ? MaxExponent(Common, &Term::I) : MaxExponent(Common, &Term::J);
+  static constexpr int kShiftMax = kShiftA > kShiftB ? kShiftA : kShiftB;
+  static constexpr int Lo = kMin - kShiftMax < 0 ? kMin - kShiftMax : 0;
+  static constexpr int Hi = kMax - Lo > 0 ? kMax - Lo : 0;
+  // Both lanes: the gaps, and the lowest powers where the two parts shift alike.
+  static constexpr ExponentSet<Lo, Hi> MakeGaps() {
+    constexpr const NestedOrder<Common>& order = kNestedOrder<Common>;
+    ExponentSet<Lo, Hi> set;
+    for (std::size_t p = 0; p < order.kSize; ++p) {
+      if (p > 0 && OnI && order.First(p)) set.Mark(order[p].I - order[p - 1].I);
+      if (p > 0 && !OnI && !order.First(p)) set.Mark(order[p].J - order[p - 1].J);
+      const bool lead = OnI ? p == 0 : order.First(p);
+      if (lead && kShiftA == kShiftB) set.Mark((OnI ? order[p].I : order[p].J) - kShiftA);
+    }
+    return set;
+  }
+  // One lane each: the lowest powers where the parts shift differently.
+  static constexpr ExponentSet<Lo, Hi> MakeLeads() {
+    constexpr const NestedOrder<Common>& order = kNestedOrder<Common>;
+    ExponentSet<Lo, Hi> set;
+    for (std::size_t p = 0; p < order.kSize; ++p) {
+      const bool lead = OnI ? p == 0 : order.First(p);
+      const int e = OnI ? order[p].I : order[p].J;
+      if (lead && kShiftA != kShiftB) {
+        set.Mark(e - kShiftA);
+        set.Mark(e - kShiftB);
+      }
+    }
+    return set;
+  }
+  static constexpr ExponentSet<Lo, Hi> kGaps = MakeGaps();
+  static constexpr ExponentSet<Lo, Hi> kLeads = MakeLeads();
+  // The lowest power of the exponent e of the common rows, in both lanes.
+  template <int E, class G, class L>
+  static QEL_ALWAYS_INLINE DoublePair Lead(const G& gaps, const L& leads) {
+    if constexpr (kShiftA == kShiftB)
+      return gaps[E - kShiftA];
+    else
+      return DoublePair{leads[E - kShiftA], leads[E - kShiftB]};
+  }
+  using Gaps = PlannedPowers<Lo, Hi, kGaps, DoublePair>;
+  using Leads = PlannedPowers<Lo, Hi, kLeads>;
 };
-#endif
+
+template <const auto& Common, unsigned A, unsigned B, std::size_t Position, class XG, class YG, class YL>
+QEL_ALWAYS_INLINE void NestRowPair(DoublePair& outer, DoublePair& inner, const XG& xGap, const YG& yGap,
+                                   const YL& yLead) {
+  using Y = PairExponents<Common, A, B, false>;
+  constexpr const NestedOrder<Common>& order = kNestedOrder<Common>;
+  constexpr Term t = order[Position];
+  constexpr DoublePair c = {PartCoefficient(t, A), PartCoefficient(t, B)};
+  if constexpr (order.Last(Position))
+    inner = c;
+  else
+    inner = inner * yGap[order[Position + 1].J - t.J] + c;
+  if constexpr (order.First(Position)) {
+    constexpr int eA = t.J - PartShiftJ(A), eB = t.J - PartShiftJ(B);
+    if constexpr (eA != 0 || eB != 0) inner = inner * Y::template Lead<t.J>(yGap, yLead);
+    if constexpr (order.NextI(Position) == t.I)
+      outer = inner;
+    else
+      outer = outer * xGap[order.NextI(Position) - t.I] + inner;
+  }
+}
+
+}  // namespace detail
+
+// The partial sums A and B of one table (each one of kSumX ... kSumXY) by nested
+// evaluation, the rows in both side by side; to rounding SumTerms' fx, fxx, ...
+struct PartialSumPair {
+  double a, b;
+};
+template <const auto& Terms, unsigned A, unsigned B>
+QEL_ALWAYS_INLINE PartialSumPair NestedPartialSums(double xValue, double yValue) {
+  using namespace detail;
+  constexpr const auto& common = kCommonRows<Terms, A, B>;
+  constexpr std::size_t kSize = std::size(common);
+  static_assert(kSize > 0, "the two parts share rows");
+  using X = PairExponents<common, A, B, true>;
+  using Y = PairExponents<common, A, B, false>;
+  const typename X::Gaps xGap(DoublePair{xValue, xValue});
+  const typename Y::Gaps yGap(DoublePair{yValue, yValue});
+  const typename X::Leads xLead(xValue);
+  const typename Y::Leads yLead(yValue);
+  DoublePair outer = {0, 0}, inner = {0, 0};
+  [&]<std::size_t... k>(std::index_sequence<k...>) QEL_LAMBDA_INLINE {
+    (NestRowPair<common, A, B, kSize - 1 - k>(outer, inner, xGap, yGap, yLead), ...);
+  }(std::make_index_sequence<kSize>{});
+  constexpr int kLowestI = kNestedOrder<common>[0].I;
+  constexpr int eA = kLowestI - PartShiftI(A), eB = kLowestI - PartShiftI(B);
+  if constexpr (eA != 0 || eB != 0) outer = outer * X::template Lead<kLowestI>(xGap, xLead);
+  PartialSumPair r{outer[0], outer[1]};
+  if constexpr (std::size(kOnlyRows<Terms, A, B>) > 0) r.a += NestedSum<kOnlyRows<Terms, A, B>>(xValue, yValue);
+  if constexpr (std::size(kOnlyRows<Terms, B, A>) > 0) r.b += NestedSum<kOnlyRows<Terms, B, A>>(xValue, yValue);
+  return r;
+}
 
 // ---- One variable held fixed. ----
 

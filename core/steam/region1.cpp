@@ -160,17 +160,16 @@ double AllProperties1PT(double p, double T, StateProperties& out) {
 }
 
 double ThermCond1PT(double p, double T) {
-  // The powers of AllProperties1PT, so that every derivative has the same bits as there.
   const double pi = p / kPStar;
   const double tau = kTStar / T;
-  const TermPowers<kGibbsTerms, &Term::I, kSumAll> px(7.1 - pi);
-  const TermPowers<kGibbsTerms, &Term::J, kSumAll> py(tau - 1.222);
-  Gamma g = FromSums(pi, tau, SumTerms<kGibbsTerms, kSumX | kSumXX>(px, py));
+  const double x = 7.1 - pi, y = tau - 1.222;
+  const PartialSumPair first = NestedPartialSums<kGibbsTerms, kSumX, kSumXX>(x, y);
+  Gamma g{pi, tau, 0, -first.a, first.b, 0, 0, 0};
   const double rho = 1.0 / VolumeOf(g, T);
   return ThermCond(rho, T, -rho * rho * DvDpOf(g, T), [&] {
-    const PolySums s = SumTerms<kGibbsTerms, kSumYY | kSumXY>(px, py);
-    g.gtt = s.fyy;
-    g.gpt = -s.fxy;
+    const PartialSumPair second = NestedPartialSums<kGibbsTerms, kSumYY, kSumXY>(x, y);
+    g.gtt = second.a;
+    g.gpt = -second.b;
     return HeatCapacities{CpOf(g), CvOf(g)};
   });
 }

@@ -143,23 +143,20 @@ struct GibbsEquation {
     DeriveStateProperties(out, p, T);
   }
 
-  // Thermal conductivity (IAPWS 2011 with its critical enhancement) from the powers of All,
-  // so that every derivative has the same bits as there: the density and its pressure
-  // derivative always, the heat capacities only where the enhancement needs them.
+  // Thermal conductivity (IAPWS 2011 with its critical enhancement): the density and its
+  // pressure derivative always, the heat capacities only where the enhancement needs them,
+  // each sum evaluated nested (to rounding the sums of All).
   static double ThermalConductivity(double p, double T) {
-    const double pi = p / PStar, tau = TStar / T;
-    const PiPowers<kSumAll> px(pi);
-    const TermPowers<ResidualTerms, &Term::J, kSumAll> py(tau - TauShift);
-    const PolySums r = SumTerms<ResidualTerms, kSumX | kSumXX>(px, py);
+    const double pi = p / PStar, tau = TStar / T, y = tau - TauShift;
+    const PartialSumPair first = NestedPartialSums<ResidualTerms, kSumX, kSumXX>(pi, y);
     Gamma g;
-    g.gp = 1.0 / pi + r.fx;
-    g.gpp = -1.0 / (pi * pi) + r.fxx;
+    g.gp = 1.0 / pi + first.a;
+    g.gpp = -1.0 / (pi * pi) + first.b;
     const double rho = 1.0 / Volume(g, T);
     return ThermCond(rho, T, -rho * rho * VolumeSlopeP(g, T), [&] {
-      const PolySums rr = SumTerms<ResidualTerms, kSumYY | kSumXY>(px, py);
-      const PolySums o = EvaluateTerms<IdealTerms, kSum | kSumY | kSumYY>(1.0, tau);
-      g.gtt = o.fyy + rr.fyy;
-      g.gpt = rr.fxy;
+      const PartialSumPair second = NestedPartialSums<ResidualTerms, kSumYY, kSumXY>(pi, y);
+      g.gtt = NestedPartialSum<IdealTerms, kSumYY>(1.0, tau) + second.a;
+      g.gpt = second.b;
       return HeatCapacities{IsobaricHeat(g, T), IsochoricHeat(g, T)};
     });
   }
