@@ -159,6 +159,8 @@ double CSteamCalculator::DDDHpPT(double p, double T) const {
 
 double CSteamCalculator::DynVisRhoT(double rho, double T) const { return steam::DynVisRhoT(rho, T); }
 
+double CSteamCalculator::DynVisPT(double p, double T) const { return steam::DynVisRhoT(1 / VPT(p, T), T); }
+
 double CSteamCalculator::ThermCondPT(double p, double T) const {
   QEL_DISPATCH_PT(region1::ThermCond1PT, region2::ThermCond2PT, region3::ThermCond3RT, region5::ThermCond5PT)
 }
