@@ -101,18 +101,50 @@ constexpr int HighPower(const Table& t, int Row::*e) {
 }
 
 namespace detail {
+
+// Each partial sum (one of kSum ... kSumXY) as rows of its own: a row n x^I y^J of the table
+// contributes c x^(I - dI) y^(J - dJ) to it, with the shifts dI, dJ of the part and the
+// coefficient c below, where the part does not vanish for it.
+constexpr int PartShiftI(unsigned part) { return part == kSumX || part == kSumXY ? 1 : part == kSumXX ? 2 : 0; }
+constexpr int PartShiftJ(unsigned part) { return part == kSumY || part == kSumXY ? 1 : part == kSumYY ? 2 : 0; }
+constexpr bool InPart(const Term& t, unsigned part) {
+  switch (part) {
+    case kSumX: return t.I != 0;
+    case kSumY: return t.J != 0;
+    case kSumXX: return t.I != 0 && t.I != 1;
+    case kSumYY: return t.J != 0 && t.J != 1;
+    case kSumXY: return t.I != 0 && t.J != 0;
+    default: return true;
+  }
+}
+constexpr double PartCoefficient(const Term& t, unsigned part) {
+  switch (part) {
+    case kSumX: return t.n * t.I;
+    case kSumY: return t.n * t.J;
+    case kSumXX: return t.n * t.I * (t.I - 1);
+    case kSumYY: return t.n * t.J * (t.J - 1);
+    case kSumXY: return t.n * t.I * t.J;
+    default: return t.n;
+  }
+}
+constexpr Term PartRow(const Term& t, unsigned part) {
+  return {t.I - PartShiftI(part), t.J - PartShiftJ(part), PartCoefficient(t, part)};
+}
+
+template <const auto& Terms, std::size_t k, unsigned Part, class PX, class PY>
+QEL_ALWAYS_INLINE void AddPart(double& sum, const PX& x, const PY& y) {
+  constexpr Term r = PartRow(Terms[k], Part);
+  if constexpr (InPart(Terms[k], Part)) sum += r.n * x[r.I] * y[r.J];
+}
+
 template <const auto& Terms, std::size_t k, unsigned Want, class PX, class PY>
 QEL_ALWAYS_INLINE void AddTerm(PolySums& s, const PX& x, const PY& y) {
-  constexpr Term t = Terms[k];
-  if constexpr (Want & kSum) s.f += t.n * x[t.I] * y[t.J];
-  if constexpr ((Want & kSumX) && t.I != 0) s.fx += (t.n * t.I) * x[t.I - 1] * y[t.J];
-  if constexpr ((Want & kSumY) && t.J != 0) s.fy += (t.n * t.J) * x[t.I] * y[t.J - 1];
-  if constexpr ((Want & kSumXX) && t.I != 0 && t.I != 1)
-    s.fxx += (t.n * t.I * (t.I - 1)) * x[t.I - 2] * y[t.J];
-  if constexpr ((Want & kSumYY) && t.J != 0 && t.J != 1)
-    s.fyy += (t.n * t.J * (t.J - 1)) * x[t.I] * y[t.J - 2];
-  if constexpr ((Want & kSumXY) && t.I != 0 && t.J != 0)
-    s.fxy += (t.n * t.I * t.J) * x[t.I - 1] * y[t.J - 1];
+  if constexpr (Want & kSum) AddPart<Terms, k, kSum>(s.f, x, y);
+  if constexpr (Want & kSumX) AddPart<Terms, k, kSumX>(s.fx, x, y);
+  if constexpr (Want & kSumY) AddPart<Terms, k, kSumY>(s.fy, x, y);
+  if constexpr (Want & kSumXX) AddPart<Terms, k, kSumXX>(s.fxx, x, y);
+  if constexpr (Want & kSumYY) AddPart<Terms, k, kSumYY>(s.fyy, x, y);
+  if constexpr (Want & kSumXY) AddPart<Terms, k, kSumXY>(s.fxy, x, y);
 }
 }  // namespace detail
 
@@ -371,12 +403,11 @@ inline constexpr NestedOrder<Terms> kNestedOrder{};
 // The exponents of the jumps of the nested evaluation, on one axis.
 template <const auto& Terms, bool OnI>
 struct NestedExponents {
-  static constexpr int Lo = (OnI ? MinExponent(Terms, &Term::I) : MinExponent(Terms, &Term::J)) < 0
-                                ? (OnI ? MinExponent(Terms, &Term::I) : MinExponent(Terms, &Term::J))
-                                : 0;
-  static constexpr int Hi = (OnI ? MaxExponent(Terms, &Term::I) : MaxExponent(Terms, &Term::J)) - Lo > 0
-                                ? (OnI ? MaxExponent(Terms, &Term::I) : MaxExponent(Terms, &Term::J)) - Lo
-                                : 0;
+  static constexpr int kMin = MinExponent(Terms, OnI ? &Term::I : &Term::J);
+  static constexpr int kMax = MaxExponent(Terms, OnI ? &Term::I : &Term::J);
+  // The lowest exponents may be negative; the gaps reach kMax - kMin.
+  static constexpr int Lo = kMin < 0 ? kMin : 0;
+  static constexpr int Hi = kMax - Lo > 0 ? kMax - Lo : 0;
   static constexpr ExponentSet<Lo, Hi> Make() {
     constexpr const NestedOrder<Terms>& order = kNestedOrder<Terms>;
     ExponentSet<Lo, Hi> set;
@@ -440,41 +471,19 @@ QEL_ALWAYS_INLINE double NestedSum(double xValue, double yValue) {
 }
 
 namespace detail {
-// The table of one partial sum (kSum, kSumX, kSumY, kSumXX, kSumYY or kSumXY) as a table
-// of its own: for kSumX the rows {I - 1, J, n I} of the rows with I != 0, and so on, the
-// coefficients the same products as in SumTerms.
-template <const auto& Terms, unsigned Part>
-constexpr bool InPart(const Term& t) {
-  switch (Part) {
-    case kSumX: return t.I != 0;
-    case kSumY: return t.J != 0;
-    case kSumXX: return t.I != 0 && t.I != 1;
-    case kSumYY: return t.J != 0 && t.J != 1;
-    case kSumXY: return t.I != 0 && t.J != 0;
-    default: return true;
-  }
-}
+// The rows of one partial sum (PartRow) as a table of their own.
 template <const auto& Terms, unsigned Part>
 constexpr std::size_t PartSize() {
   std::size_t n = 0;
-  for (const Term& t : Terms) n += InPart<Terms, Part>(t) ? 1 : 0;
+  for (const Term& t : Terms) n += InPart(t, Part) ? 1 : 0;
   return n;
 }
 template <const auto& Terms, unsigned Part>
 constexpr std::array<Term, PartSize<Terms, Part>()> MakePart() {
   std::array<Term, PartSize<Terms, Part>()> d{};
   std::size_t k = 0;
-  for (const Term& t : Terms) {
-    if (!InPart<Terms, Part>(t)) continue;
-    switch (Part) {
-      case kSumX: d[k++] = {t.I - 1, t.J, t.n * t.I}; break;
-      case kSumY: d[k++] = {t.I, t.J - 1, t.n * t.J}; break;
-      case kSumXX: d[k++] = {t.I - 2, t.J, t.n * t.I * (t.I - 1)}; break;
-      case kSumYY: d[k++] = {t.I, t.J - 2, t.n * t.J * (t.J - 1)}; break;
-      case kSumXY: d[k++] = {t.I - 1, t.J - 1, t.n * t.I * t.J}; break;
-      default: d[k++] = t; break;
-    }
-  }
+  for (const Term& t : Terms)
+    if (InPart(t, Part)) d[k++] = PartRow(t, Part);
   return d;
 }
 template <const auto& Terms, unsigned Part>
@@ -498,25 +507,11 @@ QEL_ALWAYS_INLINE double NestedPartialSum(double x, double y) {
 
 namespace detail {
 
-constexpr int PartShiftI(unsigned part) { return part == kSumX || part == kSumXY ? 1 : part == kSumXX ? 2 : 0; }
-constexpr int PartShiftJ(unsigned part) { return part == kSumY || part == kSumXY ? 1 : part == kSumYY ? 2 : 0; }
-// The coefficient of a row in one part: the products of SumTerms.
-constexpr double PartCoefficient(const Term& t, unsigned part) {
-  switch (part) {
-    case kSumX: return t.n * t.I;
-    case kSumY: return t.n * t.J;
-    case kSumXX: return t.n * t.I * (t.I - 1);
-    case kSumYY: return t.n * t.J * (t.J - 1);
-    case kSumXY: return t.n * t.I * t.J;
-    default: return t.n;
-  }
-}
-
 // The rows of the table in both parts (Both = true), or in part A and not in part B, the
 // latter as the derived rows of A.
 template <const auto& Terms, unsigned A, unsigned B, bool Both>
 constexpr bool Selected(const Term& t) {
-  return Both ? InPart<Terms, A>(t) && InPart<Terms, B>(t) : InPart<Terms, A>(t) && !InPart<Terms, B>(t);
+  return Both ? InPart(t, A) && InPart(t, B) : InPart(t, A) && !InPart(t, B);
 }
 template <const auto& Terms, unsigned A, unsigned B, bool Both>
 constexpr std::size_t SelectedSize() {
@@ -530,7 +525,7 @@ constexpr std::array<Term, SelectedSize<Terms, A, B, Both>()> MakeSelected() {
   std::size_t k = 0;
   for (const Term& t : Terms) {
     if (!Selected<Terms, A, B, Both>(t)) continue;
-    d[k++] = Both ? t : Term{t.I - PartShiftI(A), t.J - PartShiftJ(A), PartCoefficient(t, A)};
+    d[k++] = Both ? t : PartRow(t, A);
   }
   return d;
 }
@@ -545,8 +540,8 @@ template <const auto& Common, unsigned A, unsigned B, bool OnI>
 struct PairExponents {
   static constexpr int kShiftA = OnI ? PartShiftI(A) : PartShiftJ(A);
   static constexpr int kShiftB = OnI ? PartShiftI(B) : PartShiftJ(B);
-  static constexpr int kMin = OnI ? MinExponent(Common, &Term::I) : MinExponent(Common, &Term::J);
-  static constexpr int kMax = OnI ? MaxExponent(Common, &Term::I) : MaxExponent(Common, &Term::J);
+  static constexpr int kMin = MinExponent(Common, OnI ? &Term::I : &Term::J);
+  static constexpr int kMax = MaxExponent(Common, OnI ? &Term::I : &Term::J);
   static constexpr int kShiftMax = kShiftA > kShiftB ? kShiftA : kShiftB;
   static constexpr int Lo = kMin - kShiftMax < 0 ? kMin - kShiftMax : 0;
   static constexpr int Hi = kMax - Lo > 0 ? kMax - Lo : 0;
