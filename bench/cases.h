@@ -9,6 +9,7 @@
 #include "steam/region1.h"
 #include "steam/region2.h"
 #include "steam/saturation.h"
+#include "steam/steam_calculator.h"
 #include "uboqel6.h"
 
 namespace qel::bench {
@@ -24,6 +25,14 @@ inline std::vector<PHS> Backward(const std::vector<State>& pt) {
 }
 inline const std::vector<PHS>& Region1PHS() { static auto g = Backward(Grid(1e6, 100e6, 280, 600)); return g; }
 inline const std::vector<PHS>& Region2PHS() { static auto g = Backward(Grid(1e4, 3e6, 650, 1000)); return g; }
+
+// The engine alone, without the exported function's frame: a calculator with the
+// default settings.
+inline const CSteamCalculator& Engine() {
+  static CalcSettings settings;
+  static const CSteamCalculator calculator(&settings);
+  return calculator;
+}
 
 #define QEL_CASE_PT(name, grid, call)            \
   __attribute__((noinline)) inline double name() { \
@@ -51,10 +60,22 @@ QEL_CASE_PT(CaseAllPropertiesPT, TransportPT, [&] {
 }())
 QEL_CASE_PT(CaseDynVisPT, TransportPT, qelDYNVISPT(x.a, x.b))
 QEL_CASE_PT(CaseThermCondPT, TransportPT, qelTHERMCONDPT(x.a, x.b))
+QEL_CASE_PT(CaseHPTRegion3Core, Region3Core, qelHPT(x.a, x.b))
+QEL_CASE_PT(CaseVPTRegion3Core, Region3Core, qelVPT(x.a, x.b))
+QEL_CASE_PT(CaseEngineHPTRegion3Core, Region3Core, Engine().HPT(x.a, x.b))
+QEL_CASE_PT(CaseEngineVPTRegion3Core, Region3Core, Engine().VPT(x.a, x.b))
+QEL_CASE_PT(CaseDynVisPTRegion1, Region1Core, qelDYNVISPT(x.a, x.b))
+QEL_CASE_PT(CaseDynVisPTRegion2, Region2Core, qelDYNVISPT(x.a, x.b))
+QEL_CASE_PT(CaseEngineDynVisPTRegion1, Region1Core, Engine().DynVisPT(x.a, x.b))
+QEL_CASE_PT(CaseEngineDynVisPTRegion2, Region2Core, Engine().DynVisPT(x.a, x.b))
+QEL_CASE_PT(CaseThermCondPTRegion1, Region1Core, qelTHERMCONDPT(x.a, x.b))
+QEL_CASE_PT(CaseThermCondPTRegion2, Region2Core, qelTHERMCONDPT(x.a, x.b))
+QEL_CASE_PT(CaseEngineThermCondPTRegion1, Region1Core, Engine().ThermCondPT(x.a, x.b))
+QEL_CASE_PT(CaseEngineThermCondPTRegion2, Region2Core, Engine().ThermCondPT(x.a, x.b))
+QEL_CASE(CasePST, double, SaturationT, qelPST(x))
+QEL_CASE(CaseTSP, double, SaturationP, qelTSP(x))
 QEL_CASE(CaseSaturationPressure, double, SaturationT, steam::SaturationPressure(x))
 QEL_CASE(CaseSaturationTemperature, double, SaturationP, steam::SaturationTemperature(x))
-// The same ps(T) through its export: the difference is the fixed cost of the API frame.
-QEL_CASE(CasePSTExported, double, SaturationT, qelPST(x))
 QEL_CASE(CaseBackwardTPHRegion1, PHS, Region1PHS, steam::region1::BackwardEquationT1PH(x.p, x.h))
 QEL_CASE(CaseBackwardTPSRegion1, PHS, Region1PHS, steam::region1::BackwardEquationT1PS(x.p, x.s))
 QEL_CASE(CaseBackwardPHSRegion1, PHS, Region1PHS, steam::region1::BackwardEquationP1HS(x.h, x.s))
@@ -85,9 +106,22 @@ inline const Case kCases[] = {
     {"CaseAllPropertiesPT", CaseAllPropertiesPT, [] { return TransportPT().size(); }},
     {"CaseDynVisPT", CaseDynVisPT, [] { return TransportPT().size(); }},
     {"CaseThermCondPT", CaseThermCondPT, [] { return TransportPT().size(); }},
+    {"CaseHPTRegion3Core", CaseHPTRegion3Core, [] { return Region3Core().size(); }},
+    {"CaseVPTRegion3Core", CaseVPTRegion3Core, [] { return Region3Core().size(); }},
+    {"CaseEngineHPTRegion3Core", CaseEngineHPTRegion3Core, [] { return Region3Core().size(); }},
+    {"CaseEngineVPTRegion3Core", CaseEngineVPTRegion3Core, [] { return Region3Core().size(); }},
+    {"CaseDynVisPTRegion1", CaseDynVisPTRegion1, [] { return Region1Core().size(); }},
+    {"CaseDynVisPTRegion2", CaseDynVisPTRegion2, [] { return Region2Core().size(); }},
+    {"CaseEngineDynVisPTRegion1", CaseEngineDynVisPTRegion1, [] { return Region1Core().size(); }},
+    {"CaseEngineDynVisPTRegion2", CaseEngineDynVisPTRegion2, [] { return Region2Core().size(); }},
+    {"CaseThermCondPTRegion1", CaseThermCondPTRegion1, [] { return Region1Core().size(); }},
+    {"CaseThermCondPTRegion2", CaseThermCondPTRegion2, [] { return Region2Core().size(); }},
+    {"CaseEngineThermCondPTRegion1", CaseEngineThermCondPTRegion1, [] { return Region1Core().size(); }},
+    {"CaseEngineThermCondPTRegion2", CaseEngineThermCondPTRegion2, [] { return Region2Core().size(); }},
+    {"CasePST", CasePST, [] { return SaturationT().size(); }},
+    {"CaseTSP", CaseTSP, [] { return SaturationP().size(); }},
     {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},
     {"CaseSaturationTemperature", CaseSaturationTemperature, [] { return SaturationP().size(); }},
-    {"CasePSTExported", CasePSTExported, [] { return SaturationT().size(); }},
     {"CaseBackwardTPHRegion1", CaseBackwardTPHRegion1, [] { return Region1PHS().size(); }},
     {"CaseBackwardTPSRegion1", CaseBackwardTPSRegion1, [] { return Region1PHS().size(); }},
     {"CaseBackwardPHSRegion1", CaseBackwardPHSRegion1, [] { return Region1PHS().size(); }},

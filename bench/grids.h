@@ -23,6 +23,10 @@ inline const std::vector<State>& Region2PT() { static auto g = Grid(1e4, 10e6, 6
 inline const std::vector<State>& Region3PT() { static auto g = Grid(40e6, 100e6, 630, 700); return g; }
 inline const std::vector<State>& Region5PT() { static auto g = Grid(0.1e6, 45e6, 1100, 2200); return g; }
 inline const std::vector<State>& TransportPT() { static auto g = Grid(0.1e6, 90e6, 300, 1000); return g; }
+// The central parts of regions 1, 2 and 3 on which the library is compared with others.
+inline const std::vector<State>& Region1Core() { static auto g = Grid(10e6, 50e6, 300, 550); return g; }
+inline const std::vector<State>& Region2Core() { static auto g = Grid(0.01e6, 10e6, 700, 1000); return g; }
+inline const std::vector<State>& Region3Core() { static auto g = Grid(31e6, 60e6, 650, 700); return g; }
 
 // One variable spread evenly over [a0,a1].
 inline std::vector<double> Line(double a0, double a1, int n = 1024) {

@@ -32,7 +32,7 @@ double CLibraryContext::qelTHERMCONDPT(double p, double T) {
 
 double CLibraryContext::qelDYNVISPT(double p, double T) {
   return Run([&] { CheckRangeTransport(p, T, false); },
-             [&] { return m_calculator.DynVisRhoT(1 / m_calculator.VPT(p, T), T); });
+             [&] { return m_calculator.DynVisPT(p, T); });
 }
 
 double CLibraryContext::qelKINVISPT(double p, double T) {

@@ -169,10 +169,16 @@ StateProperties SinglePhase(int region, double p, double T) {
 // The thermal conductivity at (p,T) in the region the pair was found in (region 3 at the
 // density of (p,T)): a state on a region boundary keeps the conductivity of its own side.
 double Conductivity(CalcSettings& settings, double p, const SolvedState& state) {
-  if (state.region != 3) return ThermCond(state.T, SinglePhase(state.region, p, state.T));
-  StateProperties out;
-  region3::AllProperties3PT(settings, p, state.T, out);
-  return ThermCond(state.T, out);
+  switch (state.region) {
+    case 1:
+      return region1::ThermCond1PT(p, state.T);
+    case 3:
+      return region3::ThermCond3PT(settings, p, state.T);
+    case 5:
+      return region5::ThermCond5PT(p, state.T);
+    default:
+      return region2::ThermCond2PT(p, state.T);
+  }
 }
 
 // One property of a solved state: a function of (p,T) in regions 1, 2, 5, of (rho,T) in

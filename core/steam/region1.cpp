@@ -5,6 +5,7 @@
 
 #include "../numeric/power_sum.h"
 #include "../numeric/solver.h"
+#include "transport.h"
 #include "water_constants.h"
 
 namespace qel::steam::region1 {
@@ -156,6 +157,21 @@ double AllProperties1PT(double p, double T, StateProperties& out) {
   out.dhdTp = CpOf(g);
   DeriveStateProperties(out, p, T);
   return 1.0;
+}
+
+double ThermCond1PT(double p, double T) {
+  const double pi = p / kPStar;
+  const double tau = kTStar / T;
+  const double x = 7.1 - pi, y = tau - 1.222;
+  const PartialSumPair first = NestedPartialSums<kGibbsTerms, kSumX, kSumXX>(x, y);
+  Gamma g{pi, tau, 0, -first.a, first.b, 0, 0, 0};
+  const double rho = 1.0 / VolumeOf(g, T);
+  return ThermCond(rho, T, -rho * rho * DvDpOf(g, T), [&] {
+    const PartialSumPair second = NestedPartialSums<kGibbsTerms, kSumYY, kSumXY>(x, y);
+    g.gtt = second.a;
+    g.gpt = -second.b;
+    return HeatCapacities{CpOf(g), CvOf(g)};
+  });
 }
 
 double DDDPh1PT(double p, double T) {

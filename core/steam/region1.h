@@ -29,6 +29,12 @@ double JouleThompson1PT(double p, double T);  // Joule-Thomson coefficient
 // Returns 1.0.
 double AllProperties1PT(double p, double T, StateProperties& out);
 
+// Thermal conductivity (IAPWS 2011 with its critical enhancement) at (p,T) from one set of
+// powers of the basic equation: the density and its pressure derivative always, the heat
+// capacities only where the enhancement needs them. The same number as the conductivity of
+// the AllProperties1PT outputs.
+double ThermCond1PT(double p, double T);
+
 // (drho/dp)_h and (drho/dh)_p.
 double DDDPh1PT(double p, double T);
 double DDDHp1PT(double p, double T);

@@ -316,6 +316,8 @@ double AllProperties2PT(double p, double T, StateProperties& out) {
   return 1.0;
 }
 
+double ThermCond2PT(double p, double T) { return Equation::ThermalConductivity(p, T); }
+
 double DDDPh2PT(double p, double T) { return Equation::DensitySlopeP(p, T); }
 double DDDHp2PT(double p, double T) { return Equation::DensitySlopeH(p, T); }
 

@@ -40,6 +40,10 @@ double JouleThompson2PT(double p, double T);  // Joule-Thomson coefficient
 // All 14 outputs in one pass over the tables. Returns 1.0.
 double AllProperties2PT(double p, double T, StateProperties& out);
 
+// Thermal conductivity (IAPWS 2011 with its critical enhancement) at (p,T), the same number
+// as the conductivity of the AllProperties2PT outputs.
+double ThermCond2PT(double p, double T);
+
 // (drho/dp)_h and (drho/dh)_p.
 double DDDPh2PT(double p, double T);
 double DDDHp2PT(double p, double T);

@@ -11,6 +11,7 @@
 #include "../numeric/power_sum.h"
 #include "../numeric/solver.h"
 #include "saturation.h"
+#include "transport.h"
 #include "water_constants.h"
 
 namespace qel::steam::region3 {
@@ -80,36 +81,34 @@ PolySums Sums(double rho, double T) {
 //   delta phi_delta                      = n1 + sum k c_k delta^k
 //   2 delta phi_delta + delta^2 phi_dd   = n1 + sum k (k + 1) c_k delta^k,
 // which give p = rho R T delta phi_delta and (dp/drho)_T = R T (2 delta phi_delta +
-// delta^2 phi_dd). Each Newton step then costs two short polynomials instead of the table.
+// delta^2 phi_dd). Each Newton step then costs two short polynomials instead of the table,
+// and the two are evaluated side by side.
 class Isotherm {
  public:
   explicit Isotherm(double T) : m_RT(R * T) {
     const TermPowers<kTerms, &Term::J, kSum> tauPowers(Tau(T));
     const auto c = CoefficientsInX<kTerms>(tauPowers);
     [&]<int... k>(std::integer_sequence<int, k...>) {
-      ((m_pressure[k] = k * c[k], m_slope[k] = k * (k + 1) * c[k]), ...);
+      ((m_coefficients[k] = DoublePair{double(k), double(k * (k + 1))} * DoublePair{c[k], c[k]}), ...);
     }(std::make_integer_sequence<int, kDegree + 1>{});
   }
 
   // p(rho,T) and (dp/drho)_T, both polynomials by Horner's rule from the highest power.
   void Evaluate(double rho, double& p, double& dpdrho) const {
     const double delta = Delta(rho);
-    double sumP = m_pressure[kDegree];
-    double sumSlope = m_slope[kDegree];
+    const DoublePair d = {delta, delta};
+    DoublePair sum = m_coefficients[kDegree];
     [&]<int... k>(std::integer_sequence<int, k...>) {
-      ((sumP = sumP * delta + m_pressure[kDegree - 1 - k],
-        sumSlope = sumSlope * delta + m_slope[kDegree - 1 - k]),
-       ...);
+      ((sum = sum * d + m_coefficients[kDegree - 1 - k]), ...);
     }(std::make_integer_sequence<int, kDegree - 1>{});
-    p = rho * m_RT * (kN1 + sumP * delta);
-    dpdrho = m_RT * (kN1 + sumSlope * delta);
+    p = rho * m_RT * (kN1 + sum[0] * delta);
+    dpdrho = m_RT * (kN1 + sum[1] * delta);
   }
 
  private:
   static constexpr int kDegree = HighPower(kTerms, &Term::I);
   double m_RT;
-  double m_pressure[kDegree + 1];  // k c_k; entry 0 is 0
-  double m_slope[kDegree + 1];     // k (k + 1) c_k; entry 0 is 0
+  DoublePair m_coefficients[kDegree + 1];  // {k c_k, k (k + 1) c_k}; entry 0 is 0
 };
 
 // ---- Start volumes. ----
@@ -428,6 +427,29 @@ double AllProperties3RT(double rho, double T, StateProperties& out) {
   return 1.0;
 }
 
+double ThermCond3RT(double rho, double T) {
+  // The powers of Helmholtz3RT, so that every derivative has the same bits as there.
+  const double delta = Delta(rho);
+  const double tau = Tau(T);
+  const TermPowers<kTerms, &Term::I, kSumAll> pd(delta);
+  const TermPowers<kTerms, &Term::J, kSumAll> pt(tau);
+  const PolySums s = SumTerms<kTerms, kSumX | kSumXX>(pd, pt);
+  ReducedHelmholtz f{};
+  f.deltaPhiD = kN1 + delta * s.fx;
+  f.delta2PhiDD = -kN1 + delta * delta * s.fxx;
+  // rho and (drho/dp)_T as the conductivity takes them from the all-properties outputs v
+  // and (dv/dp)_T.
+  const double v = 1.0 / rho;
+  const double dvdpT = -1.0 / (R * T * Stiffness(f) * rho * rho);
+  const double density = 1.0 / v;
+  return ThermCond(density, T, -density * density * dvdpT, [&] {
+    const PolySums t = SumTerms<kTerms, kSumYY | kSumXY>(pd, pt);
+    f.tau2PhiTT = tau * tau * t.fyy;
+    f.deltaTauPhiDT = delta * tau * t.fxy;
+    return HeatCapacities{IsobaricHeatCapacity(f), -R * f.tau2PhiTT};
+  });
+}
+
 // ---- Start volumes of (p,T). ----
 
 double InitialVolumeFit1(double p, double T) {
@@ -522,6 +544,8 @@ double D3PT(CalcSettings& s, double p, double T) {
   const double rho = 1.0 / InitialVolumeRegion3(p, T);
   return s.m_toleranceMode ? DensityRegion3(s, p, T, rho) : rho;
 }
+
+double ThermCond3PT(CalcSettings& s, double p, double T) { return ThermCond3RT(D3PT(s, p, T), T); }
 
 double AllProperties3PT(CalcSettings& s, double p, double T, StateProperties& out) {
   return AllProperties3RT(D3PT(s, p, T), T, out);

@@ -43,6 +43,11 @@ double JouleThompson3RT(double rho, double T);   // Joule-Thomson coefficient
 // All 14 outputs at (rho,T). Returns 1.0.
 double AllProperties3RT(double rho, double T, StateProperties& out);
 
+// Thermal conductivity (IAPWS 2011 with its critical enhancement) at (rho,T): the same
+// number as the conductivity of the AllProperties3RT outputs, the heat capacities evaluated
+// only where the enhancement needs them.
+double ThermCond3RT(double rho, double T);
+
 // ---- Start volumes of (p,T). ----
 // The library's seven correlations of the region-3 specific volume, each for its own part
 // of the (p,T) plane; fits 1 to 6 are written in the distance from the critical point,
@@ -69,6 +74,9 @@ double DensityRegion3(CalcSettings& s, double p, double T, double rho0);
 // The density of (p,T) as every (p,T) property of region 3 takes it: the start fit, and
 // in tolerance mode its refinement by DensityRegion3.
 double D3PT(CalcSettings& s, double p, double T);
+
+// Thermal conductivity at (p,T), at the density of D3PT.
+double ThermCond3PT(CalcSettings& s, double p, double T);
 
 // All 14 outputs at (p,T), at the density of D3PT. Returns 1.0.
 double AllProperties3PT(CalcSettings& s, double p, double T, StateProperties& out);

@@ -67,6 +67,8 @@ double AllProperties5PT(double p, double T, StateProperties& out) {
   return 1.0;
 }
 
+double ThermCond5PT(double p, double T) { return Equation::ThermalConductivity(p, T); }
+
 double DDDPh5PT(double p, double T) { return Equation::DensitySlopeP(p, T); }
 double DDDHp5PT(double p, double T) { return Equation::DensitySlopeH(p, T); }
 

@@ -28,6 +28,10 @@ double JouleThompson5PT(double p, double T);  // Joule-Thomson coefficient
 // All 14 outputs in one pass. Returns 1.0.
 double AllProperties5PT(double p, double T, StateProperties& out);
 
+// Thermal conductivity (IAPWS 2011 with its critical enhancement) at (p,T), the same number
+// as the conductivity of the AllProperties5PT outputs.
+double ThermCond5PT(double p, double T);
+
 // (drho/dp)_h and (drho/dh)_p.
 double DDDPh5PT(double p, double T);
 double DDDHp5PT(double p, double T);

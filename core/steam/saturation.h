@@ -29,10 +29,13 @@ inline double SaturationPressure(double T) {
   using namespace saturation_coefficients;
   const double theta = T + n9 / (T - n10);
   const double theta2 = theta * theta;
-  const double A = theta2 + n1 * theta + n2;
-  const double B = n3 * theta2 + n4 * theta + n5;
-  const double C = n6 * theta2 + n7 * theta + n8;
-  const double x = 2.0 * C / (-B + qel::Sqrt(B * B - 4.0 * A * C));
+  // 2A, -B and 2C of the release, the factors 2 and -1 taken into the coefficients: scaling
+  // by a power of two and changing the sign are exact, so x = 2C / (-B + sqrt(B^2 - 4AC))
+  // keeps every bit while saving the multiplications by 2 and 4.
+  const double A2 = 2.0 * theta2 + (2.0 * n1) * theta + 2.0 * n2;
+  const double Bm = (-n3) * theta2 + (-n4) * theta + (-n5);
+  const double C2 = (2.0 * n6) * theta2 + (2.0 * n7) * theta + 2.0 * n8;
+  const double x = C2 / (Bm + qel::Sqrt(Bm * Bm - A2 * C2));
   const double x2 = x * x;
   return x2 * x2 * 1e6;
 }
@@ -42,10 +45,11 @@ inline double SaturationTemperature(double p) {
   using namespace saturation_coefficients;
   const double beta = qel::Sqrt(qel::Sqrt(p / 1e6));
   const double beta2 = beta * beta;
-  const double E = beta2 + n3 * beta + n6;
-  const double F = n1 * beta2 + n4 * beta + n7;
-  const double G = n2 * beta2 + n5 * beta + n8;
-  const double D = 2.0 * G / (-F - qel::Sqrt(F * F - 4.0 * E * G));
+  // 2E, -F and 2G, exactly as in SaturationPressure: D = 2G / (-F - sqrt(F^2 - 4EG)).
+  const double E2 = 2.0 * beta2 + (2.0 * n3) * beta + 2.0 * n6;
+  const double Fm = (-n1) * beta2 + (-n4) * beta + (-n7);
+  const double G2 = (2.0 * n2) * beta2 + (2.0 * n5) * beta + 2.0 * n8;
+  const double D = G2 / (Fm - qel::Sqrt(Fm * Fm - E2 * G2));
   // (n10 + D)^2 - 4 (n9 + n10 D) written as (D - n10)^2 - 4 n9: the same number without
   // the cancellation of two terms near 1.7e6 (it keeps three more digits near T_c).
   const double d = D - n10;

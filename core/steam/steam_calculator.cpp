@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../numeric/power_sum.h"
 #include "b23.h"
 #include "region1.h"
 #include "region2.h"
@@ -24,8 +25,14 @@ using namespace steam;
 constexpr double kLowestLiquidPressure = 611.657000010667;
 constexpr double kLowestLiquidTemperature = 273.15;
 
-bool LiquidBelowSaturation(double p, double T, double g) {
-  return (p >= kLowestLiquidPressure || T >= kLowestLiquidTemperature) && g * T < SaturationTemperature(p);
+// Every saturation temperature up to ps(623.15 K) lies below this, so a state at least as
+// hot is vapour without evaluating the line.
+constexpr double kAboveSaturationLine = 623.16;
+
+QEL_ALWAYS_INLINE bool LiquidBelowSaturation(double p, double T, double g) {
+  const double gT = g * T;
+  if (!(gT < kAboveSaturationLine)) return false;  // also a NaN, as the test below would give
+  return (p >= kLowestLiquidPressure || T >= kLowestLiquidTemperature) && gT < SaturationTemperature(p);
 }
 
 }  // namespace
@@ -46,18 +53,26 @@ int CSteamCalculator::RegionPT(double p, double T) const {
   return p > (1 + t) * B23Pressure(T) ? 3 : 2;
 }
 
-int CSteamCalculator::PropertyRegionPT(double p, double T) const {
-  const double g = 1 + m_settings->m_tolerance;
+namespace {
+// The region test of the property operations, inlined into each of them so that the
+// region number never has to be returned and tested again.
+QEL_ALWAYS_INLINE int PropertyRegion(double p, double T, double tolerance) {
+  const double g = 1 + tolerance;
   if (T > g * 1073.15) return 5;
   if (T >= 863.15) return 2;
   if (p <= kSaturationPressure62315) return LiquidBelowSaturation(p, T, g) ? 1 : 2;
   if (T <= 623.15) return 1;
   return g * T < B23Temperature(p) ? 3 : 2;
 }
+}  // namespace
+
+int CSteamCalculator::PropertyRegionPT(double p, double T) const {
+  return PropertyRegion(p, T, m_settings->m_tolerance);
+}
 
 // One property in the region of the state: region 3 goes through the density of (p,T).
 #define QEL_DISPATCH_PT(r1, r2, r3, r5)                 \
-  switch (PropertyRegionPT(p, T)) {                     \
+  switch (PropertyRegion(p, T, m_settings->m_tolerance)) { \
     case 1:                                             \
       return r1(p, T);                                  \
     case 3:                                             \
@@ -102,10 +117,9 @@ double CSteamCalculator::JouleThompsonPT(double p, double T) const {
                   region5::JouleThompson5PT)
 }
 
-#undef QEL_DISPATCH_PT
 
 double CSteamCalculator::AllPropertiesPT(double p, double T, StateProperties& out) const {
-  switch (PropertyRegionPT(p, T)) {
+  switch (PropertyRegion(p, T, m_settings->m_tolerance)) {
     case 1:
       return region1::AllProperties1PT(p, T, out);
     case 3:
@@ -118,7 +132,7 @@ double CSteamCalculator::AllPropertiesPT(double p, double T, StateProperties& ou
 }
 
 double CSteamCalculator::DDDPhPT(double p, double T) const {
-  switch (PropertyRegionPT(p, T)) {
+  switch (PropertyRegion(p, T, m_settings->m_tolerance)) {
     case 1:
       return region1::DDDPh1PT(p, T);
     case 3:
@@ -131,7 +145,7 @@ double CSteamCalculator::DDDPhPT(double p, double T) const {
 }
 
 double CSteamCalculator::DDDHpPT(double p, double T) const {
-  switch (PropertyRegionPT(p, T)) {
+  switch (PropertyRegion(p, T, m_settings->m_tolerance)) {
     case 1:
       return region1::DDDHp1PT(p, T);
     case 3:
@@ -145,10 +159,12 @@ double CSteamCalculator::DDDHpPT(double p, double T) const {
 
 double CSteamCalculator::DynVisRhoT(double rho, double T) const { return steam::DynVisRhoT(rho, T); }
 
+double CSteamCalculator::DynVisPT(double p, double T) const { return steam::DynVisRhoT(1 / VPT(p, T), T); }
+
 double CSteamCalculator::ThermCondPT(double p, double T) const {
-  StateProperties properties;
-  AllPropertiesPT(p, T, properties);
-  return steam::ThermCond(T, properties);
+  QEL_DISPATCH_PT(region1::ThermCond1PT, region2::ThermCond2PT, region3::ThermCond3RT, region5::ThermCond5PT)
 }
+
+#undef QEL_DISPATCH_PT
 
 }  // namespace qel

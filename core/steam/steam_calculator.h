@@ -40,6 +40,8 @@ class CSteamCalculator {
 
   // Transport properties.
   double DynVisRhoT(double rho, double T) const;
+  // The viscosity at the density VPT gives.
+  double DynVisPT(double p, double T) const;
   double ThermCondPT(double p, double T) const;
 
  private:

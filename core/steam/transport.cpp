@@ -1,8 +1,10 @@
 #include "transport.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "../numeric/fast_sqrt.h"
 #include "../numeric/power_sum.h"
 #include "water_constants.h"
 
@@ -77,6 +79,9 @@ constexpr double kReferenceRangeBound2 = 0.776397516;
 constexpr double kReferenceRangeBound3 = 1.242236025;
 constexpr double kReferenceRangeBound4 = 1.863354037;
 
+// The result at a state where the formulations are not defined.
+constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
+
 // Constants of the critical enhancement.
 constexpr double kEnhancementAmplitude = 177.8514;        // Lambda
 constexpr double kWaveNumberCutoffInverse = 0.4e-9;       // 1/q_D, m
@@ -89,97 +94,98 @@ constexpr double kSmallestCorrelation = 1.2e-7;           // y below which Z is 
 // Below this density (kg/m3) the state is a dilute gas and the enhancement is left out.
 constexpr double kEnhancementDensityFloor = 1e-6;
 
-// A one-variable table (J = 0 throughout) reads its second variable's powers from here.
-struct NoSecondVariable {
-  constexpr double operator[](int) const { return 1.0; }
-};
-
-// The reduced state and the powers that the viscosity and the conductivity background
-// both read, each built once. The viscosity's residual table reads every power of its two
-// variables, and the conductivity's reads no higher ones, so its powers serve both;
-// likewise the conductivity's dilute-gas table for the powers of 1/Tr.
-static_assert(HighPower(kConductivityResidual, &Term::I) <=
-              HighPower(kViscosityResidual, &Term::I));
-static_assert(HighPower(kConductivityResidual, &Term::J) <=
-              HighPower(kViscosityResidual, &Term::J));
-static_assert(HighPower(kViscosityDiluteGas, &Term::I) <=
-              HighPower(kConductivityDiluteGas, &Term::I));
-using InverseTemperaturePowers = TermPowers<kConductivityDiluteGas, &Term::I, kSum>;
-using InverseTemperatureShiftedPowers = TermPowers<kViscosityResidual, &Term::I, kSum>;
-using DensityShiftedPowers = TermPowers<kViscosityResidual, &Term::J, kSum>;
-
+// The reduced state that the viscosity and the conductivity both read. Their sums are
+// dense polynomials of few rows in (1/Tr - 1, rhor - 1) and in 1/Tr (the dilute gas), each
+// evaluated nested, as Horner's rule (only its value to rounding differs from the sum of
+// the powers).
 struct ReducedState {
-  ReducedState(double rho, double T)
+  QEL_ALWAYS_INLINE ReducedState(double rho, double T)
       : density(rho / kReducingDensity),
         temperature(T / kReducingTemperature),
-        sqrtTemperature(std::sqrt(temperature)),
+        sqrtTemperature(Sqrt(temperature)),
         inverseTemperature(kReducingTemperature / T),
-        inverseTemperatureShifted(kReducingTemperature / T - 1.0),
+        inverseTemperatureShifted(inverseTemperature - 1.0),
         densityShifted(density - 1.0) {}
 
-  double density;                                             // rho / 322 kg/m3
-  double temperature;                                         // T / 647.096 K
-  double sqrtTemperature;                                     // sqrt(T / 647.096 K)
-  InverseTemperaturePowers inverseTemperature;                // (647.096 K / T)^k
-  InverseTemperatureShiftedPowers inverseTemperatureShifted;  // (647.096 K / T - 1)^i
-  DensityShiftedPowers densityShifted;                        // (rho / 322 kg/m3 - 1)^j
+  // Whether the formulations can be evaluated: a finite density and a temperature neither 0
+  // nor infinite. Elsewhere the nested sums are infinite, and the exponentials would turn
+  // them into a number where the state has none; the result is NaN instead.
+  bool Defined() const { return std::isfinite(inverseTemperatureShifted * densityShifted); }
+
+  double density;                    // rho / 322 kg/m3
+  double temperature;                // T / 647.096 K
+  double sqrtTemperature;            // sqrt(T / 647.096 K)
+  double inverseTemperature;         // 647.096 K / T
+  double inverseTemperatureShifted;  // 647.096 K / T - 1
+  double densityShifted;             // rho / 322 kg/m3 - 1
 };
 
 // mu = 1 uPa s * mu0 * mu1 with mu0 = 100 sqrt(Tr) / sum H_i Tr^-i.
-double Viscosity(const ReducedState& r) {
-  const double dilute =
-      SumTerms<kViscosityDiluteGas, kSum>(r.inverseTemperature, NoSecondVariable{}).f;
-  const double residual =
-      SumTerms<kViscosityResidual, kSum>(r.inverseTemperatureShifted, r.densityShifted).f;
+QEL_ALWAYS_INLINE double Viscosity(const ReducedState& r) {
+  const double dilute = NestedSum<kViscosityDiluteGas>(r.inverseTemperature, 1.0);
+  const double residual = NestedSum<kViscosityResidual>(r.inverseTemperatureShifted, r.densityShifted);
   return 1e-4 * r.sqrtTemperature / dilute * std::exp(r.density * residual);
 }
 
 // lambda0 * lambda1 in W/(m K): 1 mW/(m K) * sqrt(Tr) / sum L_k Tr^-k * exp(rhor * sum).
-double Background(const ReducedState& r) {
-  const double dilute =
-      SumTerms<kConductivityDiluteGas, kSum>(r.inverseTemperature, NoSecondVariable{}).f;
-  const double residual =
-      SumTerms<kConductivityResidual, kSum>(r.inverseTemperatureShifted, r.densityShifted).f;
+QEL_ALWAYS_INLINE double Background(const ReducedState& r) {
+  const double dilute = NestedSum<kConductivityDiluteGas>(r.inverseTemperature, 1.0);
+  const double residual = NestedSum<kConductivityResidual>(r.inverseTemperatureShifted, r.densityShifted);
   return r.sqrtTemperature / dilute * std::exp(r.density * residual) * 0.001;
 }
 
-// lambda2 in mW/(m K): the long-range density fluctuations near the critical point. Their
-// strength is the excess of the state's reduced compressibility over that of the reference
-// state at 1.5 Tc, which holds only the regular part, scaled to the state's temperature.
-double CriticalEnhancement(const ReducedState& r, const ConductivityState& s, double mu) {
+// y = q_D xi, the correlation length of the density fluctuations over the cutoff wavelength.
+// Their strength is the excess of the state's reduced compressibility over that of the
+// reference state at 1.5 Tc, which holds only the regular part, scaled to the state's
+// temperature; below it there are no fluctuations to speak of and y is 0.
+double CorrelationLengthRatio(const ReducedState& r, double drhodpT) {
   const double zeta = ThermCondReferenceCompressibility(r.density);
   double compressibilityExcess =
-      r.density * (s.drhodpT * kCriticalPressure / kCriticalDensity -
-                   zeta * kReferenceTemperature * r.inverseTemperature[1]);
-  if (compressibilityExcess < 0)
-    compressibilityExcess = 0;  // no fluctuations beyond the regular part
-  // y = q_D * xi, the correlation length xi over the cutoff wavelength.
-  const double y =
-      kCorrelationLengthAmplitude / kWaveNumberCutoffInverse *
-      std::pow(compressibilityExcess / kCompressibilityAmplitude, kCriticalExponentRatio);
-  double cpReduced = s.cp / kEnhancementGasConstant;
+      r.density * (drhodpT * kCriticalPressure / kCriticalDensity -
+                   zeta * kReferenceTemperature * r.inverseTemperature);
+  // No fluctuations beyond the regular part (and no power to take: y is exactly 0, as the
+  // power of 0 would give); a NaN goes on.
+  if (compressibilityExcess <= 0) return 0.0;
+  return kCorrelationLengthAmplitude / kWaveNumberCutoffInverse *
+         std::pow(compressibilityExcess / kCompressibilityAmplitude, kCriticalExponentRatio);
+}
+
+// lambda2 in mW/(m K) from y = q_D xi (at least kSmallestCorrelation, or NaN).
+double CriticalEnhancement(const ReducedState& r, double y, const HeatCapacities& c, double mu) {
+  double cpReduced = c.cp / kEnhancementGasConstant;
   if (cpReduced < 0) cpReduced = 0;
-  double Z = 0;
-  if (!(y < kSmallestCorrelation)) {  // a NaN y goes on to give a NaN result
-    const double kappa = s.cv / s.cp;
-    const double decay = 1.0 - std::exp(-1.0 / (1.0 / y + y * y / (3.0 * r.density * r.density)));
-    Z = 2.0 / (std::numbers::pi * y) * (((1.0 - kappa) * std::atan(y) + kappa * y) - decay);
-  }
+  const double kappa = c.cv / c.cp;
+  const double decay = 1.0 - std::exp(-1.0 / (1.0 / y + y * y / (3.0 * r.density * r.density)));
+  const double Z = 2.0 / (std::numbers::pi * y) * (((1.0 - kappa) * std::atan(y) + kappa * y) - decay);
   const double muReduced = mu * 1e6;
   return kEnhancementAmplitude * r.density * cpReduced * r.temperature / muReduced * Z;
 }
 
 }  // namespace
 
-double DynVisRhoT(double rho, double T) { return Viscosity(ReducedState(rho, T)); }
+double DynVisRhoT(double rho, double T) {
+  const ReducedState r(rho, T);
+  return r.Defined() ? Viscosity(r) : kUndefined;
+}
 
-double ThermCondBackground(double rho, double T) { return Background(ReducedState(rho, T)); }
+double ThermCondBackground(double rho, double T) {
+  const ReducedState r(rho, T);
+  return r.Defined() ? Background(r) : kUndefined;
+}
+
+double ThermCond(double rho, double T, double drhodpT, HeatCapacitiesOf heat, const void* context) {
+  const ReducedState r(rho, T);
+  if (!r.Defined()) return kUndefined;
+  const double background = Background(r);
+  if (rho < kEnhancementDensityFloor) return background;
+  const double y = CorrelationLengthRatio(r, drhodpT);
+  // Below the smallest y the enhancement is 0 (a NaN y goes on to give a NaN result).
+  if (y < kSmallestCorrelation) return background;
+  return background + 0.001 * CriticalEnhancement(r, y, heat(context), Viscosity(r));
+}
 
 double ThermCond(const ConductivityState& state) {
-  const ReducedState r(state.rho, state.T);
-  const double background = Background(r);
-  if (state.rho < kEnhancementDensityFloor) return background;
-  return background + 0.001 * CriticalEnhancement(r, state, Viscosity(r));
+  return ThermCond(state.rho, state.T, state.drhodpT, [&] { return HeatCapacities{state.cp, state.cv}; });
 }
 
 double ThermCond(double T, const StateProperties& properties) {
@@ -189,19 +195,17 @@ double ThermCond(double T, const StateProperties& properties) {
 }
 
 double ThermCondReferenceCompressibility(double reducedDensity) {
-  const TermPowers<kReferenceRange1, &Term::I, kSum> d(reducedDensity);  // every range alike
-  const NoSecondVariable none;
   double sum;
   if (reducedDensity <= kReferenceRangeBound1)
-    sum = SumTerms<kReferenceRange1, kSum>(d, none).f;
+    sum = NestedSum<kReferenceRange1>(reducedDensity, 1.0);
   else if (reducedDensity <= kReferenceRangeBound2)
-    sum = SumTerms<kReferenceRange2, kSum>(d, none).f;
+    sum = NestedSum<kReferenceRange2>(reducedDensity, 1.0);
   else if (reducedDensity <= kReferenceRangeBound3)
-    sum = SumTerms<kReferenceRange3, kSum>(d, none).f;
+    sum = NestedSum<kReferenceRange3>(reducedDensity, 1.0);
   else if (reducedDensity <= kReferenceRangeBound4)
-    sum = SumTerms<kReferenceRange4, kSum>(d, none).f;
+    sum = NestedSum<kReferenceRange4>(reducedDensity, 1.0);
   else
-    sum = SumTerms<kReferenceRange5, kSum>(d, none).f;
+    sum = NestedSum<kReferenceRange5>(reducedDensity, 1.0);
   const double zeta = 1.0 / sum;
   return zeta < 0 ? 0.0 : zeta;
 }

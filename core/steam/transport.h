@@ -35,6 +35,27 @@ double ThermCondBackground(double rho, double T);
 // left out and the result is exactly ThermCondBackground.
 double ThermCond(const ConductivityState& state);
 
+// The heat capacities cp and cv of a state, J/(kg K).
+struct HeatCapacities {
+  double cp;
+  double cv;
+};
+
+// The same conductivity for an equation of state that gives the density and (drho/dp)_T at
+// once and the heat capacities on request: the enhancement is there only where the state's
+// compressibility exceeds that of the reference state, and only then are cp, cv and the
+// viscosity it needs computed (heat(context) is called at most once). Where it is not there,
+// the result is exactly the background.
+using HeatCapacitiesOf = HeatCapacities (*)(const void* context);
+double ThermCond(double rho, double T, double drhodpT, HeatCapacitiesOf heat, const void* context);
+
+// The same with any callable HeatCapacities() for the heat capacities.
+template <class Heat>
+double ThermCond(double rho, double T, double drhodpT, const Heat& heat) {
+  return ThermCond(
+      rho, T, drhodpT, [](const void* h) { return (*static_cast<const Heat*>(h))(); }, &heat);
+}
+
 // The same from the outputs of an all-properties call (v, cv, (dv/dp)_T and cp = (dh/dT)_p)
 // of a single-phase state at temperature T: the conductivity at (p,T) once the region's
 // equation has given them, also for metastable vapour.

@@ -11,6 +11,7 @@
 #include "../numeric/fast_sqrt.h"
 #include "../numeric/power_sum.h"
 #include "state_properties.h"
+#include "transport.h"
 #include "water_constants.h"
 
 namespace qel::steam::vapour {
@@ -44,7 +45,7 @@ struct GibbsEquation {
   // The derivatives at (pi, tau) from powers of pi made beforehand (px) and ln(pi),
   // which is read only for gamma itself.
   template <unsigned Want, class PX>
-  static Gamma Combine(double pi, const PX& px, double lnPi, double tau) {
+  QEL_ALWAYS_INLINE static Gamma Combine(double pi, const PX& px, double lnPi, double tau) {
     const TermPowers<ResidualTerms, &Term::J, Want> py(tau - TauShift);
     const PolySums r = SumTerms<ResidualTerms, Want>(px, py);
     Gamma g;
@@ -62,7 +63,7 @@ struct GibbsEquation {
   }
 
   template <unsigned Want>
-  static Gamma Evaluate(double pi, double tau) {
+  QEL_ALWAYS_INLINE static Gamma Evaluate(double pi, double tau) {
     const PiPowers<Want> px(pi);
     double lnPi = 0;
     if constexpr ((Want & kSum) != 0) lnPi = std::log(pi);
@@ -70,7 +71,7 @@ struct GibbsEquation {
   }
 
   template <unsigned Want>
-  static Gamma AtPT(double p, double T) {
+  QEL_ALWAYS_INLINE static Gamma AtPT(double p, double T) {
     return Evaluate<Want>(p / PStar, TStar / T);
   }
 
@@ -140,6 +141,24 @@ struct GibbsEquation {
     out.dvdTp = VolumeSlopeT(g, T);
     out.dhdTp = IsobaricHeat(g, T);
     DeriveStateProperties(out, p, T);
+  }
+
+  // Thermal conductivity (IAPWS 2011 with its critical enhancement): the density and its
+  // pressure derivative always, the heat capacities only where the enhancement needs them,
+  // each sum evaluated nested (to rounding the sums of All).
+  static double ThermalConductivity(double p, double T) {
+    const double pi = p / PStar, tau = TStar / T, y = tau - TauShift;
+    const PartialSumPair first = NestedPartialSums<ResidualTerms, kSumX, kSumXX>(pi, y);
+    Gamma g;
+    g.gp = 1.0 / pi + first.a;
+    g.gpp = -1.0 / (pi * pi) + first.b;
+    const double rho = 1.0 / Volume(g, T);
+    return ThermCond(rho, T, -rho * rho * VolumeSlopeP(g, T), [&] {
+      const PartialSumPair second = NestedPartialSums<ResidualTerms, kSumYY, kSumXY>(pi, y);
+      g.gtt = NestedPartialSum<IdealTerms, kSumYY>(1.0, tau) + second.a;
+      g.gpt = second.b;
+      return HeatCapacities{IsobaricHeat(g, T), IsochoricHeat(g, T)};
+    });
   }
 
   // (drho/dp)_h = -(1/v^2) [(dv/dp)_T - (dv/dT)_p (v - T (dv/dT)_p) / cp]

@@ -118,6 +118,23 @@ TEST(DispatchPTX, SinglePhaseStatesAreThoseOfPressureAndTemperatureWhateverTheFr
   }
 }
 
+// The liquid test of the property operations up to ps(623.15 K): just below the saturation
+// temperature liquid, just above it vapour, also at the top of the line, where the hot states
+// are decided without evaluating the line; with a large negative tolerance the widened
+// temperature (1 + t) T, not T, is compared with the line.
+TEST(DispatchPTX, ThePropertyRegionFollowsTheSaturationLineToItsTop) {
+  Engine e;
+  for (double p : {1e5, 10e6, 16.5e6, 16529164.252621602}) {
+    const double Ts = SaturationTemperature(p);
+    EXPECT_EQ(e.calculator.PropertyRegionPT(p, Ts * (1 - 1e-9)), 1) << p;
+    EXPECT_EQ(e.calculator.PropertyRegionPT(p, Ts * (1 + 1e-9)), 2) << p;
+  }
+  EXPECT_LT(SaturationTemperature(16529164.252621602), 623.15 + 1e-9);
+  e.settings.m_tolerance = -0.1;
+  EXPECT_EQ(e.calculator.PropertyRegionPT(16e6, 680), 1);  // 612 K, below Ts(16 MPa) = 620.5 K
+  EXPECT_EQ(e.calculator.PropertyRegionPT(16e6, 700), 2);  // 630 K
+}
+
 TEST(DispatchPTX, EachRegionUsesItsOwnEquation) {
   Engine e;
   const CSteamCalculator& c = e.calculator;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "numeric/fast_sqrt.h"
 #include "numeric/power_sum.h"
@@ -140,6 +141,65 @@ TEST(SumTermsTest, AllSumsAgreeWithDirectEvaluation) {
   EXPECT_EQ(only.f, 0.0);
   EXPECT_EQ(only.fxx, 0.0);
   EXPECT_NEAR(only.fy, ref.fy, 1e-13 * std::fabs(ref.fy));
+}
+
+// The dense table is the binary method, entry by entry: each power is the product of the
+// two powers of half its exponent, exactly (the start volumes of region 3 rely on these bits).
+TEST(PowersTest, EachPowerIsTheProductOfItsHalves) {
+  const double x = 1.0731;
+  const Powers<-13, 13> t(x);
+  for (int k = 2; k <= 13; ++k) {
+    EXPECT_EQ(t[k], t[k >> 1] * t[(k + 1) >> 1]) << k;
+    EXPECT_EQ(t[-k], t[-(k >> 1)] * t[-((k + 1) >> 1)]) << k;
+  }
+}
+
+// A table of pairs makes the powers of both lanes with the multiplications of one table.
+TEST(PlannedPowersTest, PairsHoldTheScalarPowersInBothLanes) {
+  using Exponents = detail::TermExponents<kTable, &Term::J, kSumAll>;
+  using Scalar = PlannedPowers<Exponents::Lo, Exponents::Hi, Exponents::kNeed>;
+  using Pair = PlannedPowers<Exponents::Lo, Exponents::Hi, Exponents::kNeed, DoublePair>;
+  for (double x : {0.37, -1.9, 2.5}) {
+    const Scalar s(x);
+    const Pair p(DoublePair{x, x});
+    for (int k = Exponents::Lo; k <= Exponents::Hi; ++k) {
+      if (!Scalar::Holds(k)) continue;
+      EXPECT_EQ(p[k][0], s[k]) << k;
+      EXPECT_EQ(p[k][1], s[k]) << k;
+    }
+  }
+}
+
+// Nested evaluation (Horner's rule in both variables) of the table and of every partial sum,
+// alone and in pairs, against the sums of the powers: the same numbers to rounding, relative
+// to the size of the largest term (this table mixes signs and negative exponents).
+TEST(NestedSumTest, EqualsTheSumsOfThePowersToRounding) {
+  for (const auto& [x, y] : {std::pair{0.93, -0.41}, std::pair{1.7, 2.3}, std::pair{-0.6, 0.8}}) {
+    const PolySums direct = EvaluateTerms<kTable, kSumAll>(x, y);
+    double scale = 0;
+    for (const Term& t : kTable) scale = std::fmax(scale, std::fabs(t.n * std::pow(x, t.I) * std::pow(y, t.J)));
+    const double allowed = 1e-14 * scale / std::fmin(1.0, std::fmin(x * x, y * y));
+    EXPECT_NEAR((NestedSum<kTable>(x, y)), direct.f, allowed);
+    EXPECT_NEAR((NestedPartialSum<kTable, kSum>(x, y)), direct.f, allowed);
+    EXPECT_NEAR((NestedPartialSum<kTable, kSumX>(x, y)), direct.fx, allowed);
+    EXPECT_NEAR((NestedPartialSum<kTable, kSumY>(x, y)), direct.fy, allowed);
+    EXPECT_NEAR((NestedPartialSum<kTable, kSumXX>(x, y)), direct.fxx, allowed);
+    EXPECT_NEAR((NestedPartialSum<kTable, kSumYY>(x, y)), direct.fyy, allowed);
+    EXPECT_NEAR((NestedPartialSum<kTable, kSumXY>(x, y)), direct.fxy, allowed);
+    const PartialSumPair first = NestedPartialSums<kTable, kSumX, kSumXX>(x, y);
+    EXPECT_NEAR(first.a, direct.fx, allowed);
+    EXPECT_NEAR(first.b, direct.fxx, allowed);
+    const PartialSumPair second = NestedPartialSums<kTable, kSumYY, kSumXY>(x, y);
+    EXPECT_NEAR(second.a, direct.fyy, allowed);
+    EXPECT_NEAR(second.b, direct.fxy, allowed);
+  }
+}
+
+// A polynomial of one variable (all J = 0) is plain Horner's rule; with x = 0 only the
+// constant term is left, exactly.
+constexpr Term kCubic[] = {{0, 0, 1.5}, {1, 0, -2.0}, {3, 0, 0.25}};
+TEST(NestedSumTest, OneVariableIsHornersRule) {
+  for (double x : {0.0, 0.5, -3.0, 0.7311}) EXPECT_EQ((NestedSum<kCubic>(x, 7.0)), (0.25 * (x * x) - 2.0) * x + 1.5) << x;
 }
 
 TEST(SqrtTest, EqualsStdSqrtAndIsNanForNegativeArguments) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "steam/region1.h"
 #include "steam/region2.h"
 #include "steam/region3.h"
+#include "steam/region5.h"
+#include "steam/saturation.h"
 #include "steam/transport.h"
 #include "support/iapws_data.h"
 
@@ -194,6 +198,136 @@ TEST(TransportConductivity, TakesTheStateFromAllPropertiesOutputs) {
   const double rho = 400.0;
   const ConductivityState state{rho, 655.0, 9000.0, 3100.0, -rho * rho * -2.5e-11};
   EXPECT_EQ(ThermCond(655.0, properties), ThermCond(state));
+}
+
+// ---- The sums evaluated nested, against the tables of the releases. ----
+
+// sum c rows(i, j) a^i b^j in long double over the rows of one table file.
+struct TableRow {
+  int i, j;
+  long double c;
+};
+std::vector<TableRow> ReadRows(const std::string& file, const char* i, const char* j, const char* c) {
+  std::vector<TableRow> rows;
+  for (const CheckRow& row : ReadIapwsTable(file))
+    rows.push_back({static_cast<int>(row.Number(i)), j ? static_cast<int>(row.Number(j)) : 0, std::stold(row.Text(c))});
+  return rows;
+}
+long double Sum(const std::vector<TableRow>& rows, long double a, long double b) {
+  long double sum = 0;
+  for (const TableRow& r : rows) sum += r.c * std::pow(a, r.i) * std::pow(b, r.j);
+  return sum;
+}
+
+// The library evaluates the sums of both formulations nested (Horner's rule), which rounds
+// differently from adding up the powers. Over the range of the formulations (up to
+// 1200 kg/m3, 273.15 K to 1173.15 K) the results agree with the sums of the tables,
+// evaluated here in long double, to 1e-13 relative: the sums carry a few units of 1e-16 of
+// their largest terms, which the exponential multiplies by rhor times the sum's size.
+TEST(TransportNested, ViscosityAndBackgroundAreTheSumsOfTheirTables) {
+  const auto diluteH = ReadRows("visc2008_table1_H.csv", "i", nullptr, "H");
+  const auto residualH = ReadRows("visc2008_table2_Hij.csv", "i", "j", "H");
+  const auto diluteL = ReadRows("thcond2011_table1_L.csv", "k", nullptr, "L");
+  const auto residualL = ReadRows("thcond2011_table2_Lij.csv", "i", "j", "L");
+  ASSERT_EQ(diluteH.size(), 4u);
+  ASSERT_EQ(residualH.size(), 21u);
+  ASSERT_EQ(diluteL.size(), 5u);
+  ASSERT_EQ(residualL.size(), 30u);  // with L34 = L35 = 0
+  double worst = 0;
+  for (double T = 273.15; T <= 1173.15; T += 22.5) {
+    for (double rho = 0; rho <= 1200; rho += 30) {
+      const long double Tr = T / 647.096L, rhor = rho / 322.0L;
+      const long double mu = 1e-4L * std::sqrt(Tr) / Sum(diluteH, 1 / Tr, 1) *
+                             std::exp(rhor * Sum(residualH, 1 / Tr - 1, rhor - 1));
+      const long double lambda = std::sqrt(Tr) / Sum(diluteL, 1 / Tr, 1) *
+                                 std::exp(rhor * Sum(residualL, 1 / Tr - 1, rhor - 1)) * 0.001L;
+      const double muRelative = static_cast<double>(std::fabs(DynVisRhoT(rho, T) / mu - 1));
+      const double lambdaRelative = static_cast<double>(std::fabs(ThermCondBackground(rho, T) / lambda - 1));
+      EXPECT_LT(muRelative, 1e-13) << "rho = " << rho << " kg/m3, T = " << T << " K";
+      EXPECT_LT(lambdaRelative, 1e-13) << "rho = " << rho << " kg/m3, T = " << T << " K";
+      worst = std::fmax(worst, std::fmax(muRelative, lambdaRelative));
+    }
+  }
+  EXPECT_GT(worst, 0.0);  // the grid is evaluated at all
+}
+
+// The reference function, one polynomial per range of rhor (the columns j of A_ij).
+TEST(TransportNested, ReferenceFunctionIsThePolynomialOfItsRange) {
+  std::vector<TableRow> columns[6];
+  for (const TableRow& r : ReadRows("thcond2011_Aij.csv", "i", "j", "A")) columns[r.j].push_back({r.i, 0, r.c});
+  const double bounds[] = {0, kRangeBounds[0], kRangeBounds[1], kRangeBounds[2], kRangeBounds[3], 3.5};
+  for (int range = 1; range <= 5; ++range) {
+    ASSERT_EQ(columns[range].size(), 6u);
+    for (int k = 1; k <= 9; ++k) {
+      const double rhor = bounds[range - 1] + (bounds[range] - bounds[range - 1]) * k / 10;
+      const long double zeta = 1 / Sum(columns[range], rhor, 1);
+      if (zeta <= 0) continue;  // taken as 0 there
+      EXPECT_NEAR(ThermCondReferenceCompressibility(rhor) / zeta, 1.0, 1e-14) << "rhor = " << rhor;
+    }
+  }
+}
+
+// At 0 K, at an infinite density or temperature and at NaN the formulations have no value;
+// the result is NaN (which the API frame reports), not the number an exponential would make
+// of the infinite sums.
+TEST(TransportConductivity, HasNoValueWhereTheFormulationsAreUndefined) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double states[][2] = {{600, 0}, {600, -0.0}, {kInf, 600}, {600, kInf}, {kNaN, 600}, {600, kNaN}, {0, 0}};
+  for (const auto& st : states) {
+    const double rho = st[0], T = st[1];
+    EXPECT_FALSE(std::isfinite(DynVisRhoT(rho, T))) << rho << " " << T;
+    EXPECT_FALSE(std::isfinite(ThermCondBackground(rho, T))) << rho << " " << T;
+    EXPECT_FALSE(std::isfinite(ThermCond(ConductivityState{rho, T, 4000, 3000, 1e-6}))) << rho << " " << T;
+  }
+}
+
+// ---- The conductivity of each region's equation. ----
+
+// Each region gives the conductivity from one evaluation of its equation; it is the
+// conductivity of its all-properties outputs. Region 3 takes the same sums bit for bit;
+// regions 1, 2 and 5 evaluate the four derivatives the conductivity reads nested (to
+// rounding the sums of the all-properties operation), so the two agree to 1e-13 relative:
+// the density carries a few units of 1e-16 into the background's exponential, and near
+// the critical point the enhancement amplifies the heat capacities' rounding.
+TEST(TransportConductivity, EachRegionGivesTheConductivityOfItsAllPropertiesOutputs) {
+  struct Case {
+    const char* region;
+    double (*conductivity)(double, double);
+    double (*all)(double, double, StateProperties&);
+    double p0, p1, T0, T1;
+  };
+  const Case cases[] = {
+      {"1", region1::ThermCond1PT, region1::AllProperties1PT, 1e6, 100e6, 273.16, 623.15},
+      {"2", region2::ThermCond2PT, region2::AllProperties2PT, 1e3, 20e6, 650, 1073.15},
+      {"2 near the saturation line", region2::ThermCond2PT, region2::AllProperties2PT, 12e6, 16.5e6, 1, 30},
+      {"5", region5::ThermCond5PT, region5::AllProperties5PT, 1e5, 50e6, 1073.15, 2273.15},
+  };
+  for (const Case& c : cases) {
+    int enhanced = 0;
+    for (int i = 0; i <= 12; ++i) {
+      for (int j = 0; j <= 12; ++j) {
+        const double p = c.p0 + (c.p1 - c.p0) * i / 12;
+        double T = c.T0 + (c.T1 - c.T0) * j / 12;
+        if (c.T0 < 273) T += SaturationTemperature(p);  // kelvin above the line
+        else if (c.region[0] == '2' && p > 16.5e6 && T < 700) continue;  // region 3 there
+        StateProperties out;
+        c.all(p, T, out);
+        const double want = ThermCond(T, out);
+        EXPECT_NEAR(c.conductivity(p, T), want, 1e-13 * want) << "region " << c.region << " at " << p << " Pa " << T << " K";
+        enhanced += want != ThermCondBackground(1 / out.v, T);
+      }
+    }
+    // Also where the enhancement counts (region 5 is everywhere below the reference state).
+    if (c.region[0] != '5') EXPECT_GT(enhanced, 0) << "region " << c.region;
+  }
+  for (double rho : {100.0, 322.0, 500.0, 700.0}) {
+    for (double T : {630.0, 647.1, 660.0, 750.0}) {
+      StateProperties out;
+      region3::AllProperties3RT(rho, T, out);
+      EXPECT_EQ(region3::ThermCond3RT(rho, T), ThermCond(T, out)) << rho << " kg/m3 " << T << " K";
+    }
+  }
 }
 
 // ---- IAPS 1985 equation for industrial use. ----
