@@ -51,6 +51,9 @@ QEL_CASE_PT(CaseAllPropertiesPT, TransportPT, [&] {
 }())
 QEL_CASE_PT(CaseDynVisPT, TransportPT, qelDYNVISPT(x.a, x.b))
 QEL_CASE_PT(CaseThermCondPT, TransportPT, qelTHERMCONDPT(x.a, x.b))
+// Refused calls: each returns -1 and records code 2.
+QEL_CASE_PT(CaseHPTRefused, RefusedPT, qelHPT(x.a, x.b))
+QEL_CASE_PT(CaseTPHRefused, RefusedPH, qelTPH(x.a, x.b))
 QEL_CASE(CaseSaturationPressure, double, SaturationT, steam::SaturationPressure(x))
 QEL_CASE(CaseSaturationTemperature, double, SaturationP, steam::SaturationTemperature(x))
 // The same ps(T) through its export: the difference is the fixed cost of the API frame.
@@ -85,6 +88,8 @@ inline const Case kCases[] = {
     {"CaseAllPropertiesPT", CaseAllPropertiesPT, [] { return TransportPT().size(); }},
     {"CaseDynVisPT", CaseDynVisPT, [] { return TransportPT().size(); }},
     {"CaseThermCondPT", CaseThermCondPT, [] { return TransportPT().size(); }},
+    {"CaseHPTRefused", CaseHPTRefused, [] { return RefusedPT().size(); }},
+    {"CaseTPHRefused", CaseTPHRefused, [] { return RefusedPH().size(); }},
     {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},
     {"CaseSaturationTemperature", CaseSaturationTemperature, [] { return SaturationP().size(); }},
     {"CasePSTExported", CasePSTExported, [] { return SaturationT().size(); }},

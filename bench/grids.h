@@ -23,6 +23,10 @@ inline const std::vector<State>& Region2PT() { static auto g = Grid(1e4, 10e6, 6
 inline const std::vector<State>& Region3PT() { static auto g = Grid(40e6, 100e6, 630, 700); return g; }
 inline const std::vector<State>& Region5PT() { static auto g = Grid(0.1e6, 45e6, 1100, 2200); return g; }
 inline const std::vector<State>& TransportPT() { static auto g = Grid(0.1e6, 90e6, 300, 1000); return g; }
+// States the range checks refuse (code 2): (p,T) above 100 MPa, and (p,h) with h far above
+// 7.4e6 J/kg, as a spreadsheet grid swept past the range meets them.
+inline const std::vector<State>& RefusedPT() { static auto g = Grid(101e6, 200e6, 300, 1000); return g; }
+inline const std::vector<State>& RefusedPH() { static auto g = Grid(0.1e6, 90e6, 8e6, 20e6); return g; }
 
 // One variable spread evenly over [a0,a1].
 inline std::vector<double> Line(double a0, double a1, int n = 1024) {
