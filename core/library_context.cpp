@@ -36,28 +36,23 @@ namespace {
 constexpr double kWidenDown = 1.0 - 0x1p-52;
 constexpr double kWidenUp = 1.0 + 0x1p-52;
 static_assert(kWidenDown < 1.0 && kWidenUp > 1.0);
-// Where the melting pressure of ice Ih reaches 100 MPa: below it no liquid exists in range.
-constexpr double kLowestLiquidTemperature = 264.2087462921212;
-constexpr double kWideLowestLiquidTemperature = kLowestLiquidTemperature * 0.999;
+
+constexpr PTRangeBounds kStrict = kPTRange, kWide = kPTRangeWide;
+static_assert(kStrict.lowestTemperature == 273.15 * kWidenDown && kStrict.highTemperature == 1073.15 * kWidenUp &&
+              kStrict.highestTemperature == 2273.15 * kWidenUp && kStrict.highestPressure == 100e6 * kWidenUp &&
+              kStrict.highTemperaturePressure == 50e6 * kWidenUp);
+static_assert(kWide.lowestTemperature == 272.87684999999993 && kWide.highTemperature == 1074.2231500000003 &&
+              kWide.highestTemperature == 2275.42315 && kWide.highestPressure == 100e6 * kWidenUp * 1.001 &&
+              kWide.highTemperaturePressure == 50e6 * kWidenUp * 1.001 &&
+              kWide.lowestLiquidTemperature == 264.2087462921212 * 0.999);
 
 }  // namespace
 
-using namespace pt_bounds;
-static_assert(kLowestTemperature == 273.15 * kWidenDown && kHighestPressure == 100e6 * kWidenUp);
-static_assert(kWideLowestTemperature == 272.87684999999993 && kWideHighestTemperature == 2275.42315);
-static_assert(kWideHighTemperature == 1074.2231500000003 && kTransportHighestTemperature == 1173.15 * kWidenUp);
-
 // Liquid below the normal melting temperature exists only above the melting pressure of ice
 // Ih, and still not past 100 MPa, where the liquid equation ends.
-ErrorCode CLibraryContext::CheckRangeColdLiquid(double p, double T) {
-  if (T < kLowestLiquidTemperature || p > kHighestPressure || p < steam::MeltingPressureIceIh(T) * kWidenDown)
-    return ErrorOutOfRange;
-  return ErrorNone;
-}
-
-ErrorCode CLibraryContext::CheckRangeColdLiquidWide(double p, double T) {
-  if (T < kWideLowestLiquidTemperature || p > kWideHighestPressure ||
-      p < steam::MeltingPressureIceIh(T) * kWidenDown * 0.999)
+ErrorCode CLibraryContext::CheckRangeColdLiquid(const PTRangeBounds& b, double p, double T) {
+  if (T < b.lowestLiquidTemperature || p > b.highestPressure ||
+      p < steam::MeltingPressureIceIh(T) * kWidenDown * b.meltingPressureMargin)
     return ErrorOutOfRange;
   return ErrorNone;
 }

@@ -22,22 +22,34 @@ struct IInternalObject;
 
 namespace qel {
 
-// The bounds of the (p,T) range checks, widened by one unit in the last place: lower bounds
-// times (1 - 2^-52), upper bounds times (1 + 2^-52), as the doubles that rounding gives.
-namespace pt_bounds {
-inline constexpr double kLowestTemperature = 273.1499999999999;  // 273.15 K widened
-inline constexpr double kHighTemperature = 1073.1500000000003;   // 1073.15 K widened
-inline constexpr double kHighestTemperature = 2273.1500000000005;
-inline constexpr double kHighestPressure = 100000000.00000001;  // 100 MPa widened
-inline constexpr double kHighTemperaturePressure = 50000000.00000001;
-inline constexpr double kTransportHighestTemperature = 1173.1500000000003;  // 1173.15 K widened
-// End states solved by the engine get a further 0.1 % margin on every bound.
-inline constexpr double kWideLowestTemperature = kLowestTemperature * 0.999;           // 272.87684999999993
-inline constexpr double kWideHighTemperature = 1073.15 * (1 + 0x1p-52) * 1.001;     // 1074.2231500000003
-inline constexpr double kWideHighestTemperature = 2273.15 * (1 + 0x1p-52) * 1.001;  // 2275.42315
-inline constexpr double kWideHighestPressure = 100e6 * (1 + 0x1p-52) * 1.001;
-inline constexpr double kWideHighTemperaturePressure = 50e6 * (1 + 0x1p-52) * 1.001;
-}  // namespace pt_bounds
+// The bounds of a (p,T) range check. Those of the strict check are widened by one unit in
+// the last place (lower bounds times 1 - 2^-52, upper bounds times 1 + 2^-52, as the doubles
+// that rounding gives); the check of an end state the engine solved widens each of them by a
+// further 0.1 %.
+struct PTRangeBounds {
+  double lowestTemperature;        // 273.15 K
+  double highTemperature;          // 1073.15 K, above which the pressure ends at 50 MPa
+  double highestTemperature;       // 2273.15 K
+  double highestPressure;          // 100 MPa
+  double highTemperaturePressure;  // 50 MPa
+  double lowestLiquidTemperature;  // where the melting pressure of ice Ih reaches 100 MPa
+  double meltingPressureMargin;    // 1, or 0.999 for the wide check
+
+  constexpr PTRangeBounds Widened() const {
+    constexpr double kLower = 0.999, kUpper = 1.001;
+    return {lowestTemperature * kLower,
+            highTemperature * kUpper,
+            highestTemperature * kUpper,
+            highestPressure * kUpper,
+            highTemperaturePressure * kUpper,
+            lowestLiquidTemperature * kLower,
+            kLower};
+  }
+};
+inline constexpr PTRangeBounds kPTRange{
+    273.1499999999999, 1073.1500000000003, 2273.1500000000005, 100000000.00000001, 50000000.00000001,
+    264.2087462921212, 1.0};
+inline constexpr PTRangeBounds kPTRangeWide = kPTRange.Widened();
 
 class CLibraryContext : public CalcSettings {
  public:
@@ -55,31 +67,15 @@ class CLibraryContext : public CalcSettings {
   // (p,T) range checks: each returns ErrorOutOfRange for a state out of range and
   // ErrorNone otherwise. The wide form, with every bound widened by a further 0.1 %, checks
   // end states that the engine solved.
-  // Comparisons are written so that each fails only when it holds: a NaN argument passes,
-  // and the engine's result check reports it. The liquid below the normal melting
-  // temperature has a check of its own.
-  [[nodiscard]] static ErrorCode CheckRangePT(double p, double T) {
-    using namespace pt_bounds;
-    if (T < kLowestTemperature) return CheckRangeColdLiquid(p, T);
-    return T > kHighestTemperature || p < 0 || p > kHighestPressure ||
-                   (T > kHighTemperature && p > kHighTemperaturePressure)
-               ? ErrorOutOfRange
-               : ErrorNone;
-  }
-  [[nodiscard]] static ErrorCode CheckRangePTWide(double p, double T) {
-    using namespace pt_bounds;
-    if (T < kWideLowestTemperature) return CheckRangeColdLiquidWide(p, T);
-    return T > kWideHighestTemperature || p < 0 || p > kWideHighestPressure ||
-                   (T > kWideHighTemperature && p > kWideHighTemperaturePressure)
-               ? ErrorOutOfRange
-               : ErrorNone;
-  }
+  [[nodiscard]] static ErrorCode CheckRangePT(double p, double T) { return CheckRangePT(kPTRange, p, T); }
+  [[nodiscard]] static ErrorCode CheckRangePTWide(double p, double T) { return CheckRangePT(kPTRangeWide, p, T); }
   // The input check of the transport properties at (p,T): no sub-zero branch, up to
   // 1173.15 K; with the conductivity clause also not above 50 MPa past 1073.15 K.
   [[nodiscard]] static ErrorCode CheckRangeTransport(double p, double T, bool conductivity) {
-    using namespace pt_bounds;
-    return T < kLowestTemperature || T > kTransportHighestTemperature || p < 0 || p > kHighestPressure ||
-                   (conductivity && p > kHighTemperaturePressure && T > kHighTemperature)
+    constexpr double kTransportHighestTemperature = 1173.1500000000003;  // 1173.15 K widened
+    const PTRangeBounds& b = kPTRange;
+    return T < b.lowestTemperature || T > kTransportHighestTemperature || p < 0 || p > b.highestPressure ||
+                   (conductivity && p > b.highTemperaturePressure && T > b.highTemperature)
                ? ErrorOutOfRange
                : ErrorNone;
   }
@@ -239,10 +235,17 @@ class CLibraryContext : public CalcSettings {
   CGasDatabase m_gasDatabase;
 
  private:
-  // The liquid below the normal melting temperature, between the melting curve of ice Ih
-  // and 100 MPa.
-  static ErrorCode CheckRangeColdLiquid(double p, double T);
-  static ErrorCode CheckRangeColdLiquidWide(double p, double T);
+  // Comparisons are written so that each fails only when it holds: a NaN argument passes,
+  // and the engine's result check reports it. The liquid below the normal melting
+  // temperature has a check of its own, out of line.
+  static ErrorCode CheckRangePT(const PTRangeBounds& b, double p, double T) {
+    if (T < b.lowestTemperature) return CheckRangeColdLiquid(b, p, T);
+    return T > b.highestTemperature || p < 0 || p > b.highestPressure ||
+                   (T > b.highTemperature && p > b.highTemperaturePressure)
+               ? ErrorOutOfRange
+               : ErrorNone;
+  }
+  static ErrorCode CheckRangeColdLiquid(const PTRangeBounds& b, double p, double T);
 
   // The frame of a (p,T) property with the strict range check.
   double PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const);
