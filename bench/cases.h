@@ -74,6 +74,9 @@ QEL_CASE_PT(CaseEngineThermCondPTRegion1, Region1Core, Engine().ThermCondPT(x.a,
 QEL_CASE_PT(CaseEngineThermCondPTRegion2, Region2Core, Engine().ThermCondPT(x.a, x.b))
 QEL_CASE(CasePST, double, SaturationT, qelPST(x))
 QEL_CASE(CaseTSP, double, SaturationP, qelTSP(x))
+// Refused calls: each returns -1 and records code 2.
+QEL_CASE_PT(CaseHPTRefused, RefusedPT, qelHPT(x.a, x.b))
+QEL_CASE_PT(CaseTPHRefused, RefusedPH, qelTPH(x.a, x.b))
 QEL_CASE(CaseSaturationPressure, double, SaturationT, steam::SaturationPressure(x))
 QEL_CASE(CaseSaturationTemperature, double, SaturationP, steam::SaturationTemperature(x))
 QEL_CASE(CaseBackwardTPHRegion1, PHS, Region1PHS, steam::region1::BackwardEquationT1PH(x.p, x.h))
@@ -120,6 +123,8 @@ inline const Case kCases[] = {
     {"CaseEngineThermCondPTRegion2", CaseEngineThermCondPTRegion2, [] { return Region2Core().size(); }},
     {"CasePST", CasePST, [] { return SaturationT().size(); }},
     {"CaseTSP", CaseTSP, [] { return SaturationP().size(); }},
+    {"CaseHPTRefused", CaseHPTRefused, [] { return RefusedPT().size(); }},
+    {"CaseTPHRefused", CaseTPHRefused, [] { return RefusedPH().size(); }},
     {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},
     {"CaseSaturationTemperature", CaseSaturationTemperature, [] { return SaturationP().size(); }},
     {"CaseBackwardTPHRegion1", CaseBackwardTPHRegion1, [] { return Region1PHS().size(); }},

@@ -27,6 +27,10 @@ inline const std::vector<State>& TransportPT() { static auto g = Grid(0.1e6, 90e
 inline const std::vector<State>& Region1Core() { static auto g = Grid(10e6, 50e6, 300, 550); return g; }
 inline const std::vector<State>& Region2Core() { static auto g = Grid(0.01e6, 10e6, 700, 1000); return g; }
 inline const std::vector<State>& Region3Core() { static auto g = Grid(31e6, 60e6, 650, 700); return g; }
+// States the range checks refuse (code 2): (p,T) above 100 MPa, and (p,h) with h far above
+// 7.4e6 J/kg, as a spreadsheet grid swept past the range meets them.
+inline const std::vector<State>& RefusedPT() { static auto g = Grid(101e6, 200e6, 300, 1000); return g; }
+inline const std::vector<State>& RefusedPH() { static auto g = Grid(0.1e6, 90e6, 8e6, 20e6); return g; }
 
 // One variable spread evenly over [a0,a1].
 inline std::vector<double> Line(double a0, double a1, int n = 1024) {

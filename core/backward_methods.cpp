@@ -42,14 +42,14 @@ double CLibraryContext::qelH2B2CP(double p) { return Run([&] { return region2::E
 
 // Region numbers
 std::int32_t CLibraryContext::qelWATERSTATEAREAPH(double p, double h) {
-  return Run([&] {
-    RequireFiniteState(p, h);
+  return Run([&]() -> Refusable<std::int32_t> {
+    if (const ErrorCode refusal = RequireFiniteState(p, h)) return Refusal{refusal};
     return RegionPH(*this, p, h);
   });
 }
 std::int32_t CLibraryContext::qelWATERSTATEAREAPS(double p, double s) {
-  return Run([&] {
-    RequireFiniteState(p, s);
+  return Run([&]() -> Refusable<std::int32_t> {
+    if (const ErrorCode refusal = RequireFiniteState(p, s)) return Refusal{refusal};
     return RegionPS(*this, p, s);
   });
 }

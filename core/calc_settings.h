@@ -9,8 +9,10 @@
 
 namespace qel {
 
-// Failures travel inside the library as a thrown 32-bit code; only the API frame records it.
-enum ErrorCode : std::int32_t {
+// Failures travel inside the library as a 32-bit code, which only the API frame records.
+// The range checks return it (ErrorNone when a state passes), so that an expected refusal
+// costs no unwinding; the engine throws it with Fail where it cannot go on.
+enum [[nodiscard]] ErrorCode : std::int32_t {
   ErrorNone = 0,
   ErrorBadParameters = 1,
   ErrorOutOfRange = 2,
@@ -23,6 +25,39 @@ enum ErrorCode : std::int32_t {
 };
 
 [[noreturn]] inline void Fail(ErrorCode code) { throw static_cast<std::int32_t>(code); }
+
+// The answer of a step of an API method that refuses some states by itself, in every mode
+// (a vapour fraction asked outside the two-phase region, say): its value, or the Refusal
+// with the code that refuses the call. The frame records a refusal like a caught code.
+struct Refusal {
+  ErrorCode code;
+};
+
+template <class R>
+class Refusable {
+ public:
+  Refusable(R value) : m_value(value) {}
+  Refusable(Refusal refusal) : m_code(refusal.code) {}
+  bool Refused() const { return m_code != ErrorNone; }
+  ErrorCode Code() const { return m_code; }
+  R Value() const { return m_value; }
+
+ private:
+  R m_value{};
+  ErrorCode m_code = ErrorNone;
+};
+
+// The value type of a step's answer, and whether the step can refuse.
+template <class T>
+struct RefusableOf {
+  using Value = T;
+  static constexpr bool kCanRefuse = false;
+};
+template <class T>
+struct RefusableOf<Refusable<T>> {
+  using Value = T;
+  static constexpr bool kCanRefuse = true;
+};
 
 struct CalcSettings {
   std::int32_t m_lastError = 0;

@@ -13,15 +13,15 @@ constexpr double kHighTemperature = 1073.1500000000003;
 constexpr double kDielectricHighestTemperature = 1200.0000000000002;
 constexpr double kHighestPressure = 100000000.00000001;
 
-void CheckRange(double p, double T, double highestTemperature) {
-  if (T < kLowestTemperature || T > highestTemperature || p < 0 || p > kHighestPressure) Fail(ErrorOutOfRange);
+ErrorCode CheckRange(double p, double T, double highestTemperature) {
+  if (T < kLowestTemperature || T > highestTemperature || p < 0 || p > kHighestPressure) return ErrorOutOfRange;
+  return ErrorNone;
 }
 }  // namespace
 
 double CLibraryContext::qelSURFTENT(double T) {
-  return Run([&] {
-    if (T < kLowestTemperature || T > kCriticalTemperatureWidened) Fail(ErrorOutOfRange);
-  }, [&] { return steam::SurfaceTension(T); });
+  return Run([&] { return T < kLowestTemperature || T > kCriticalTemperatureWidened ? ErrorOutOfRange : ErrorNone; },
+             [&] { return steam::SurfaceTension(T); });
 }
 
 double CLibraryContext::qelP23T(double T) {
@@ -33,22 +33,22 @@ double CLibraryContext::qelT23P(double p) {
 }
 
 std::int32_t CLibraryContext::qelWATERSTATEAREA(double p, double T) {
-  return Run([&] {
-    RequireFiniteState(p, T);
+  return Run([&]() -> Refusable<std::int32_t> {
+    if (const ErrorCode refusal = RequireFiniteState(p, T)) return Refusal{refusal};
     return m_calculator.RegionPT(p, T);
   });
 }
 
 // The region the (p,T) property operations use: never region 4.
 std::int32_t CLibraryContext::qelWATERSTATEAREA2(double p, double T) {
-  return Run([&] {
-    RequireFiniteState(p, T);
+  return Run([&]() -> Refusable<std::int32_t> {
+    if (const ErrorCode refusal = RequireFiniteState(p, T)) return Refusal{refusal};
     return m_calculator.PropertyRegionPT(p, T);
   });
 }
 
 double CLibraryContext::qelTHERMCONDRT(double, double) {
-  return Run([]() -> double { Fail(ErrorNotImplemented); });
+  return Run([]() -> Refusable<double> { return Refusal{ErrorNotImplemented}; });
 }
 
 double CLibraryContext::qelDYNVISRT(double rho, double T) {
@@ -64,12 +64,12 @@ double CLibraryContext::qelDCRT(double rho, double T) {
 }
 
 double CLibraryContext::qelPKWPT(double p, double T) {
-  return Run([&] { CheckRange(p, T, kHighTemperature); },
+  return Run([&] { return CheckRange(p, T, kHighTemperature); },
              [&] { return m_ionizationFormula.IonizationConstant(m_calculator.DPT(p, T), T); });
 }
 
 double CLibraryContext::qelDCPT(double p, double T) {
-  return Run([&] { CheckRange(p, T, kDielectricHighestTemperature); },
+  return Run([&] { return CheckRange(p, T, kDielectricHighestTemperature); },
              [&] { return m_dielectricFormula.DielectricConstant(m_calculator.DPT(p, T), T); });
 }
 

@@ -37,13 +37,14 @@ struct Initial {
   std::optional<double> x0;
 };
 
-void CheckEntry(const Initial& in, double p1) {
-  if (in.x0) CheckVapourFraction(*in.x0);
-  CLibraryContext::CheckRangePT(in.p0, in.T0);
-  if (p1 < 0 || p1 > kHighestEndPressure) Fail(ErrorOutOfRange);
+ErrorCode CheckEntry(const Initial& in, double p1) {
+  const ErrorCode refusal = in.x0 ? CLibraryContext::CheckRangePTX(in.p0, in.T0, *in.x0)
+                                  : CLibraryContext::CheckRangePT(in.p0, in.T0);
+  if (refusal) return refusal;
+  return p1 < 0 || p1 > kHighestEndPressure ? ErrorOutOfRange : ErrorNone;
 }
 
-double EndEnthalpy(CLibraryContext& context, const Initial& in, double p1, double eff) {
+Refusable<double> EndEnthalpy(CLibraryContext& context, const Initial& in, double p1, double eff) {
   const CSteamCalculator& calculator = context.m_calculator;
   const double h0 = in.x0 ? HPTX(calculator, in.p0, in.T0, *in.x0) : calculator.HPT(in.p0, in.T0);
   const double s0 = in.x0 ? SPTX(calculator, in.p0, in.T0, *in.x0) : calculator.SPT(in.p0, in.T0);
@@ -52,15 +53,17 @@ double EndEnthalpy(CLibraryContext& context, const Initial& in, double p1, doubl
   // and gives the enthalpy of the clamped state; an end enthalpy built on it would be
   // plainly wrong, so an isentropic end state outside the range is refused. Its own
   // temperature is the recorded one.
-  if (context.m_checkRangeMode && context.m_solvedTValid) CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
+  if (context.m_checkRangeMode && context.m_solvedTValid) {
+    if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p1, context.m_solvedT)) return Refusal{refusal};
+  }
   return h0 - (h0 - h1s) * eff;
 }
 
 // The returned temperature, and the pair's own where the engine clamped it to the end of
 // its range.
-void CheckTemperature(const CLibraryContext& context, double p1, double T) {
-  CLibraryContext::CheckRangePTWide(p1, T);
-  if (context.m_solvedTValid) CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
+ErrorCode CheckTemperature(const CLibraryContext& context, double p1, double T) {
+  if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p1, T)) return refusal;
+  return context.m_solvedTValid ? CLibraryContext::CheckRangePTWide(p1, context.m_solvedT) : ErrorNone;
 }
 
 double Expansion(CLibraryContext& context, const Initial& in, double p1, double eff, PropertyOf property,
@@ -68,9 +71,11 @@ double Expansion(CLibraryContext& context, const Initial& in, double p1, double 
   double result = 0;
   double h1 = 0;
   return context.Run(
-      [&] { CheckEntry(in, p1); },
-      [&] {
-        h1 = EndEnthalpy(context, in, p1, eff);
+      [&] { return CheckEntry(in, p1); },
+      [&]() -> Refusable<double> {
+        const Refusable<double> enthalpy = EndEnthalpy(context, in, p1, eff);
+        if (enthalpy.Refused()) return enthalpy;
+        h1 = enthalpy.Value();
         return result = property ? property(context.m_calculator.Settings(), p1, h1) : h1;
       },
       [&] {
@@ -82,9 +87,9 @@ double Expansion(CLibraryContext& context, const Initial& in, double p1, double 
           default:
             break;
         }
-        if (!context.m_solvedTValid) Fail(ErrorBadParameters);
+        if (!context.m_solvedTValid) return ErrorBadParameters;
         if (end == EndCheck::kSolved) return CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
-        CheckRangeTransportWide(p1, context.m_solvedT, end == EndCheck::kConductivity);
+        return CheckRangeTransportWide(p1, context.m_solvedT, end == EndCheck::kConductivity);
       });
 }
 
@@ -103,16 +108,16 @@ double PTX(CLibraryContext& context, double p0, double T0, double x0, double p1,
 double VapourFraction(CLibraryContext& context, const Initial& in, double p1, double eff) {
   double x = 0;
   return context.Run(
-      [&] { CheckEntry(in, p1); },
+      [&] { return CheckEntry(in, p1); },
       [&] {
         const CSteamCalculator& calculator = context.m_calculator;
         return x = in.x0 ? ExpansionVaporFractionPTX(calculator, in.p0, in.T0, *in.x0, p1, eff)
                          : ExpansionVaporFraction(calculator, in.p0, in.T0, p1, eff);
       },
       [&] {
-        CheckVapourFraction(x);
-        if (!context.m_solvedTValid) Fail(ErrorBadParameters);
-        CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
+        if (const ErrorCode refusal = CheckVapourFraction(x)) return refusal;
+        if (!context.m_solvedTValid) return ErrorBadParameters;
+        return CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
       });
 }
 

@@ -1,8 +1,9 @@
 // Floating-point environment of an API call. The engine relies on IEEE infinities and NaNs
 // reaching the result check, so a host that unmasks floating-point exceptions must not trap
 // inside the library: the guard masks them for the call and gives the caller back its
-// control words and status flags as they were. Reading both control words is cheap; the
-// state is only saved and rewritten when a host has unmasked something.
+// control words and status flags as they were. Reading both control words and one test is
+// all a call costs when the caller masks everything (the default environment); the state
+// is only saved and rewritten when a host has unmasked something.
 #pragma once
 
 #include <cfenv>
@@ -25,54 +26,68 @@ class FloatingPointTrapGuard {
   // The caller's part of the x87 status word: the exception flags, stack fault, error
   // summary and busy bits; the stack top and condition codes stay as the call leaves them.
   static constexpr std::uint16_t kX87CallerStatus = 0x80FF;
+  static_assert((kSseMasks & kX87Masks) == 0, "the two mask sets are tested as one word");
 
  public:
+  // The common case, a caller with every exception masked in both units, costs the two
+  // reads and one test; everything else is out of line.
   FloatingPointTrapGuard() {
-    m_sse = _mm_getcsr();
-    __asm__ __volatile__("fnstcw %0" : "=m"(m_x87Control));
-    m_changed = (m_sse & kSseMasks) != kSseMasks || (m_x87Control & kX87Masks) != kX87Masks;
-    if (m_changed) MaskForTheCall();
+    const unsigned sse = _mm_getcsr();
+    std::uint16_t x87Control;
+    __asm__ __volatile__("fnstcw %0" : "=m"(x87Control));
+    m_masked = ((sse & kSseMasks) | (x87Control & kX87Masks)) != (kSseMasks | kX87Masks);
+    if (m_masked) [[unlikely]]
+      MaskForTheCall(m_caller);
   }
   ~FloatingPointTrapGuard() {
-    if (m_changed) GiveBackTheCallersState();
+    if (m_masked) [[unlikely]]
+      GiveBackTheCallersState(m_caller);
   }
   FloatingPointTrapGuard(const FloatingPointTrapGuard&) = delete;
   FloatingPointTrapGuard& operator=(const FloatingPointTrapGuard&) = delete;
 
  private:
+  // The caller's state while the guard has masked its exceptions.
+  struct CallerState {
+    unsigned sse;
+    std::uint16_t x87Control;
+    std::uint16_t x87Status;
+  };
+
   // The x87 environment as fnstenv stores it (the same 28 bytes in 32- and 64-bit code).
   struct X87Environment {
     std::uint16_t control, unused1, status, unused2;
     std::uint32_t rest[5];  // tag word, instruction and operand pointers
   };
 
-  // The caller's status is kept aside and cleared, so that the library starts clean and no
-  // pending flag traps once the masks are set (an x87 flag pending with its exception
-  // unmasked traps at the next x87 instruction).
-  [[gnu::noinline, gnu::cold]] void MaskForTheCall() {
-    __asm__ __volatile__("fnstsw %0" : "=m"(m_x87Status));
+  // The caller's state is kept aside and its status cleared, so that the library starts
+  // clean and no pending flag traps once the masks are set (an x87 flag pending with its
+  // exception unmasked traps at the next x87 instruction).
+  [[gnu::noinline, gnu::cold]] static void MaskForTheCall(CallerState& caller) {
+    caller.sse = _mm_getcsr();
+    __asm__ __volatile__("fnstcw %0" : "=m"(caller.x87Control));
+    __asm__ __volatile__("fnstsw %0" : "=m"(caller.x87Status));
     __asm__ __volatile__("fnclex");
-    const std::uint16_t masked = m_x87Control | kX87Masks;
+    const std::uint16_t masked = caller.x87Control | kX87Masks;
     __asm__ __volatile__("fldcw %0" : : "m"(masked));
-    _mm_setcsr((m_sse | kSseMasks) & ~kSseFlags);
+    _mm_setcsr((caller.sse | kSseMasks) & ~kSseFlags);
   }
 
   // Control words and status flags exactly as the caller had them: the library's own flags
   // are dropped and the caller's pending ones come back. The x87 status is written through
   // the current environment, so the register stack (a result on it) is left as it is.
-  [[gnu::noinline, gnu::cold]] void GiveBackTheCallersState() const {
+  [[gnu::noinline, gnu::cold]] static void GiveBackTheCallersState(const CallerState& caller) {
     X87Environment env;
     __asm__ __volatile__("fnstenv %0" : "=m"(env));
-    env.control = m_x87Control;
-    env.status = static_cast<std::uint16_t>((env.status & ~kX87CallerStatus) | (m_x87Status & kX87CallerStatus));
+    env.control = caller.x87Control;
+    env.status =
+        static_cast<std::uint16_t>((env.status & ~kX87CallerStatus) | (caller.x87Status & kX87CallerStatus));
     __asm__ __volatile__("fldenv %0" : : "m"(env));
-    _mm_setcsr(m_sse);
+    _mm_setcsr(caller.sse);
   }
 
-  unsigned m_sse;
-  std::uint16_t m_x87Control;
-  std::uint16_t m_x87Status;
-  bool m_changed;
+  bool m_masked;  // the guard masked the caller's exceptions and must give m_caller back
+  CallerState m_caller;
 };
 #else
 class FloatingPointTrapGuard {

@@ -12,28 +12,27 @@ constexpr double kLowerWidening = 1.0 - 0x1p-52;
 constexpr double kUpperWidening = 1.0 + 0x1p-52;
 constexpr double kHighestGasPressure = 5000000.0;
 
-void CheckGasTemperature(const CGasRecord& gas, double T) {
-  if (T < gas.MinTemp() * kLowerWidening || T > gas.MaxTemp() * kUpperWidening) Fail(ErrorOutOfRange);
+ErrorCode CheckGasTemperature(const CGasRecord& gas, double T) {
+  if (T < gas.MinTemp() * kLowerWidening || T > gas.MaxTemp() * kUpperWidening) return ErrorOutOfRange;
+  return ErrorNone;
 }
 
-void CheckGasPressure(double p) {
-  if (p <= 0 || p >= kHighestGasPressure) Fail(ErrorOutOfRange);
-}
+ErrorCode CheckGasPressure(double p) { return p <= 0 || p >= kHighestGasPressure ? ErrorOutOfRange : ErrorNone; }
 
-void CheckGasTemperaturePressure(const CGasRecord& gas, double p, double T) {
-  CheckGasTemperature(gas, T);
-  CheckGasPressure(p);
+ErrorCode CheckGasTemperaturePressure(const CGasRecord& gas, double p, double T) {
+  if (const ErrorCode refusal = CheckGasTemperature(gas, T)) return refusal;
+  return CheckGasPressure(p);
 }
 
 // The end checks of the solvers, on the temperature or pressure they report.
-void CheckSolvedGasTemperature(const CalcSettings& s, const CGasRecord& gas) {
-  if (!s.m_solvedTValid) Fail(ErrorBadParameters);
-  CheckGasTemperature(gas, s.m_solvedT);
+ErrorCode CheckSolvedGasTemperature(const CalcSettings& s, const CGasRecord& gas) {
+  if (!s.m_solvedTValid) return ErrorBadParameters;
+  return CheckGasTemperature(gas, s.m_solvedT);
 }
 
-void CheckSolvedGasPressure(const CalcSettings& s) {
-  if (!s.m_solvedPValid) Fail(ErrorBadParameters);
-  CheckGasPressure(s.m_solvedP);
+ErrorCode CheckSolvedGasPressure(const CalcSettings& s) {
+  if (!s.m_solvedPValid) return ErrorBadParameters;
+  return CheckGasPressure(s.m_solvedP);
 }
 
 // The gas whose property a method computes, by identifier or by specification. A gas without
@@ -51,62 +50,62 @@ const CGasRecord& PropertyGas(CGasDatabase& database, const char* specification)
 // Heat capacities, enthalpy, entropy, internal energy, volume.
 
 double CLibraryContext::qelgCPIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
              [&] { return PropertyGas(m_gasDatabase, id).Cp(T); });
 }
 
 double CLibraryContext::qelgCPGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
              [&] { return PropertyGas(m_gasDatabase, gas).Cp(T); });
 }
 
 double CLibraryContext::qelgHIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
              [&] { return PropertyGas(m_gasDatabase, id).Enthalpy(T); });
 }
 
 double CLibraryContext::qelgHGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
              [&] { return PropertyGas(m_gasDatabase, gas).Enthalpy(T); });
 }
 
 double CLibraryContext::qelgSIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
              [&] { return PropertyGas(m_gasDatabase, id).StandardEntropy(T); });
 }
 
 double CLibraryContext::qelgSGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
              [&] { return PropertyGas(m_gasDatabase, gas).StandardEntropy(T); });
 }
 
 double CLibraryContext::qelgSIDPT(std::int32_t id, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
+  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
              [&] { return PropertyGas(m_gasDatabase, id).Entropy(P, T); });
 }
 
 double CLibraryContext::qelgSGSPT(const char* gas, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
+  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
              [&] { return PropertyGas(m_gasDatabase, gas).Entropy(P, T); });
 }
 
 double CLibraryContext::qelgCVIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
              [&] { return PropertyGas(m_gasDatabase, id).Cv(T); });
 }
 
 double CLibraryContext::qelgCVGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
              [&] { return PropertyGas(m_gasDatabase, gas).Cv(T); });
 }
 
 double CLibraryContext::qelgUIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
              [&] { return PropertyGas(m_gasDatabase, id).InternalEnergy(T); });
 }
 
 double CLibraryContext::qelgUGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
              [&] { return PropertyGas(m_gasDatabase, gas).InternalEnergy(T); });
 }
 
@@ -127,22 +126,22 @@ double CLibraryContext::qelgGCGS(const char* gas) {
 }
 
 double CLibraryContext::qelgVIDT(std::int32_t id, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
              [&] { return PropertyGas(m_gasDatabase, id).Volume(kStandardPressure, T); });
 }
 
 double CLibraryContext::qelgVGST(const char* gas, double T) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
              [&] { return PropertyGas(m_gasDatabase, gas).Volume(kStandardPressure, T); });
 }
 
 double CLibraryContext::qelgVIDPT(std::int32_t id, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
+  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
              [&] { return PropertyGas(m_gasDatabase, id).Volume(P, T); });
 }
 
 double CLibraryContext::qelgVGSPT(const char* gas, double P, double T) {
-  return Run([&] { CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
+  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
              [&] { return PropertyGas(m_gasDatabase, gas).Volume(P, T); });
 }
 
@@ -150,47 +149,47 @@ double CLibraryContext::qelgVGSPT(const char* gas, double P, double T) {
 // both check-range modes, the solution tested against the range only in check-range mode.
 
 double CLibraryContext::qelgTIDH(std::int32_t id, double H) {
-  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000); },
-             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000); },
+             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSH(const char* gas, double H) {
-  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000); },
-             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000); },
+             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgTIDS(std::int32_t id, double S) {
-  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S); },
-             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S); },
+             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSS(const char* gas, double S) {
-  return Run([] {}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S); },
-             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S); },
+             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S) {
-  return Run([&] { CheckGasPressure(P); },
+  return Run([&] { return CheckGasPressure(P); },
              [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromPressureEntropy(P, S); },
-             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSPS(const char* gas, double P, double S) {
-  return Run([&] { CheckGasPressure(P); },
+  return Run([&] { return CheckGasPressure(P); },
              [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromPressureEntropy(P, S); },
-             [&] { CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
              [&] { return PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S); },
-             [&] { CheckSolvedGasPressure(*this); });
+             [&] { return CheckSolvedGasPressure(*this); });
 }
 
 double CLibraryContext::qelgPGSTS(const char* gas, double T, double S) {
-  return Run([&] { CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
              [&] { return PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S); },
-             [&] { CheckSolvedGasPressure(*this); });
+             [&] { return CheckSolvedGasPressure(*this); });
 }
 
 // Fractions: of the second gas in the first. The specifications are resolved in order and
@@ -262,11 +261,11 @@ double CLibraryContext::qelgGETGASDATA(std::int32_t, double*, double*, double*, 
                                        double*, double*, double*, double*, double*, double*, double*,
                                        double*, double*, double*, double*, double*, double*, double*,
                                        double*, double*, double*) {
-  return Run([]() -> double { Fail(ErrorNotImplemented); });
+  return Run([]() -> Refusable<double> { return Refusal{ErrorNotImplemented}; });
 }
 
 std::int32_t CLibraryContext::qelgSETCALCDISSMODE(std::int32_t) {
-  return Run([]() -> std::int32_t { Fail(ErrorNotImplemented); });
+  return Run([]() -> Refusable<std::int32_t> { return Refusal{ErrorNotImplemented}; });
 }
 
 std::int32_t CLibraryContext::qelgGETCALCDISSMODE() {

@@ -36,10 +36,10 @@ static_assert(kLowestEnthalpyHS == -50.0 * (1 - 0x1p-52));
 static_assert(kHighestEntropyHS == 31800.0 * (1 + 0x1p-52));
 static_assert(kLowestEntropyHS == -200.0 * (1 + 0x1p-52));
 
-void CheckRangeHS(double h, double s) {
-  if (h > kHighestEnthalpyHS || h < kLowestEnthalpyHS || s > kHighestEntropyHS || s < kLowestEntropyHS) {
-    Fail(ErrorOutOfRange);
-  }
+ErrorCode CheckRangeHS(double h, double s) {
+  if (h > kHighestEnthalpyHS || h < kLowestEnthalpyHS || s > kHighestEntropyHS || s < kLowestEntropyHS)
+    return ErrorOutOfRange;
+  return ErrorNone;
 }
 
 // Ice curves: 50 K (sublimation) or 251.165 K (melting) to 273.16 K, widened.
@@ -54,24 +54,25 @@ constexpr double kLowestPhaseTemperature = 273.15;
 using PropertyOfHS = double (*)(const CSteamCalculator&, double, double);
 
 // The solved-state rule: both solved values recorded, and within the wide (p,T) range.
-void RequireSolvedState(const CalcSettings& settings) {
-  if (!settings.m_solvedTValid || !settings.m_solvedPValid) Fail(ErrorBadParameters);
+ErrorCode CheckSolvedState(const CalcSettings& settings) {
+  if (!settings.m_solvedTValid || !settings.m_solvedPValid) return ErrorBadParameters;
+  return CLibraryContext::CheckRangePTWide(settings.m_solvedP, settings.m_solvedT);
+}
+
+// The same in the transport range.
+ErrorCode CheckSolvedTransportState(const CalcSettings& settings, bool conductivity) {
+  if (!settings.m_solvedTValid || !settings.m_solvedPValid) return ErrorBadParameters;
+  return CheckRangeTransportWide(settings.m_solvedP, settings.m_solvedT, conductivity);
 }
 
 double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property) {
-  return context.Run([&] { CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
-                     [&] {
-                       RequireSolvedState(context);
-                       CLibraryContext::CheckRangePTWide(context.m_solvedP, context.m_solvedT);
-                     });
+  return context.Run([&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
+                     [&] { return CheckSolvedState(context); });
 }
 
 double TransportHS(CLibraryContext& context, double h, double s, bool conductivity, PropertyOfHS property) {
-  return context.Run([&] { CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
-                     [&] {
-                       RequireSolvedState(context);
-                       CheckRangeTransportWide(context.m_solvedP, context.m_solvedT, conductivity);
-                     });
+  return context.Run([&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
+                     [&] { return CheckSolvedTransportState(context, conductivity); });
 }
 
 // Vapour fraction of a two-phase (p, y) pair from the property y of both lines at T_s(p).
@@ -81,14 +82,14 @@ double FractionByPressure(CLibraryContext& context, double p, double y, Check ch
                           double (*vapour)(CalcSettings&, double)) {
   double x = 0.0;
   return context.Run(check,
-                     [&] {
-                       if (region(context, p, y) != 4) Fail(ErrorOutOfRange);
+                     [&]() -> Refusable<double> {
+                       if (region(context, p, y) != 4) return Refusal{ErrorOutOfRange};
                        const double T = SaturationTemperature(p);
                        const double yLiquid = liquid(context, T);
                        x = (y - yLiquid) / (vapour(context, T) - yLiquid);
                        return x;
                      },
-                     [&] { CheckVapourFraction(x); });
+                     [&] { return CheckVapourFraction(x); });
 }
 
 }  // namespace
@@ -99,20 +100,16 @@ double CLibraryContext::qelPHS(double h, double s) { return PropertyHS(*this, h,
 
 double CLibraryContext::qelTHS(double h, double s) {
   double T = 0.0;
-  return Run([&] { CheckRangeHS(h, s); }, [&] { return T = THS(m_calculator, h, s); },
-             [&] {
-               if (!m_solvedPValid) Fail(ErrorBadParameters);
-               CheckRangePTWide(m_solvedP, T);
-             });
+  return Run([&] { return CheckRangeHS(h, s); }, [&] { return T = THS(m_calculator, h, s); },
+             [&] { return m_solvedPValid ? CheckRangePTWide(m_solvedP, T) : ErrorBadParameters; });
 }
 
 double CLibraryContext::qelPTHS(double h, double s, double* p, double* T) {
   double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, [&] { CheckRangeHS(h, s); }, [&](double(&values)[2]) {
-    const double result = PTHS(m_calculator, h, s, values[0], values[1]);
-    if (m_checkRangeMode) CheckRangePTWide(values[0], values[1]);
-    return result;
-  });
+  return RunWithOutputs<2>(
+      outs, [&] { return CheckRangeHS(h, s); },
+      [&](double(&values)[2]) { return PTHS(m_calculator, h, s, values[0], values[1]); },
+      [](const double(&solved)[2]) { return CheckRangePTWide(solved[0], solved[1]); });
 }
 
 double CLibraryContext::qelVHS(double h, double s) { return PropertyHS(*this, h, s, VHS); }
@@ -130,38 +127,37 @@ double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*th
 
 // The wet-state solution clamps its vapour fraction and so finds a "temperature" for any
 // pair; a pair outside the two-phase region has none and is refused in every mode, as by XHS.
-void RequireTwoPhaseHS(double h, double s) {
-  if (RegionHS(h, s) != 4) Fail(ErrorOutOfRange);
-}
+static ErrorCode RequireTwoPhaseHS(double h, double s) { return RegionHS(h, s) != 4 ? ErrorOutOfRange : ErrorNone; }
 
 double CLibraryContext::qelTSHS(double h, double s) {
   double T = 0.0;
-  return Run([&] { CheckRangeHS(h, s); },
-             [&] {
-               RequireTwoPhaseHS(h, s);
+  return Run([&] { return CheckRangeHS(h, s); },
+             [&]() -> Refusable<double> {
+               if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
                double x = 0.0;
                return T = steam::TSHS(*this, h, s, &x);
              },
-             [&] { CheckSaturationTemperatureRange(T); });
+             [&] { return CheckSaturationTemperatureRange(T); });
 }
 
 double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x) {
   double* const outs[] = {T, x};
-  return RunWithOutputs<2>(outs, [&] { CheckRangeHS(h, s); }, [&](double(&values)[2]) {
-    RequireTwoPhaseHS(h, s);
-    const double result = WetStateHS(*this, h, s, &values[0], &values[1]);
-    if (m_checkRangeMode) {
-      CheckSaturationTemperatureRange(values[0]);
-      CheckVapourFraction(values[1]);
-    }
-    return result;
-  });
+  return RunWithOutputs<2>(
+      outs, [&] { return CheckRangeHS(h, s); },
+      [&](double(&values)[2]) -> Refusable<double> {
+        if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+        return WetStateHS(*this, h, s, &values[0], &values[1]);
+      },
+      [](const double(&solved)[2]) {
+        if (const ErrorCode refusal = CheckSaturationTemperatureRange(solved[0])) return refusal;
+        return CheckVapourFraction(solved[1]);
+      });
 }
 
 double CLibraryContext::qelXHS(double h, double s) {
   double x = 0.0;
-  return Run([&] { CheckRangeHS(h, s); }, [&] { return x = XHS(m_calculator, h, s); },
-             [&] { CheckVapourFraction(x); });
+  return Run([&] { return CheckRangeHS(h, s); }, [&] { return x = XHS(m_calculator, h, s); },
+             [&] { return CheckVapourFraction(x); });
 }
 
 // ---- Equations of single regions and of the region boundaries, unchecked. ----
@@ -191,7 +187,7 @@ using PairOfHS = double (*)(CalcSettings&, double, double, double&, double&);
 
 double PairHS(CLibraryContext& context, double h, double s, double* first, double* second, PairOfHS solve) {
   double* const outs[] = {first, second};
-  return context.RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+  return context.RunWithOutputs<2>(outs, CLibraryContext::NoCheck{}, [&](double(&values)[2]) {
     return solve(context, h, s, values[0], values[1]);
   });
 }
@@ -226,8 +222,8 @@ double CLibraryContext::qelPB23HS(double h, double s) { return Run([&] { return 
 // A region number is an integer the result check cannot find wrong: a pair that is not a
 // number is refused in every mode.
 std::int32_t CLibraryContext::qelWATERSTATEAREAHS(double h, double s) {
-  return Run([&] {
-    RequireFiniteState(h, s);
+  return Run([&]() -> Refusable<std::int32_t> {
+    if (const ErrorCode refusal = RequireFiniteState(h, s)) return Refusal{refusal};
     return static_cast<std::int32_t>(RegionHS(h, s));
   });
 }
@@ -244,7 +240,7 @@ double CLibraryContext::qelT3RH(double rho, double h) {
 
 double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T) {
   double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
     values[0] = 10e6;
     values[1] = 400.0;
     return region1::SolveRegion1RH(*this, rho, h, values[0], values[1]);
@@ -253,7 +249,7 @@ double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T) {
 
 double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T) {
   double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
     values[0] = 1e6;
     values[1] = 800.0;
     const double result = region2::SolveRegion2RH(*this, rho, h, values[0], values[1]);
@@ -265,7 +261,7 @@ double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T) {
 
 double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T) {
   double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, [] {}, [&](double(&values)[2]) {
+  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
     values[0] = 25e6;
     values[1] = 1773.15;
     const double result = region5::SolveRegion5RH(*this, rho, h, values[0], values[1]);
@@ -278,38 +274,34 @@ double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T) {
 // ---- Vapour fraction, phase, ice curves. ----
 
 double CLibraryContext::qelXPH(double p, double h) {
-  return FractionByPressure(*this, p, h, [&] { CheckRangePH(p, h); }, RegionPH, HSWT, HSST);
+  return FractionByPressure(*this, p, h, [&] { return CheckRangePH(p, h); }, RegionPH, HSWT, HSST);
 }
 
 double CLibraryContext::qelXPS(double p, double s) {
-  return FractionByPressure(*this, p, s, [&] { CheckRangePS(*this, p, s); }, RegionPS, SSWT, SSST);
+  return FractionByPressure(*this, p, s, [&] { return CheckRangePS(*this, p, s); }, RegionPS, SSWT, SSST);
 }
 
 // 1 liquid, 2 vapour (the saturation line included), 3 above the critical pressure or
 // temperature; negative pressures and temperatures below 273.15 K are refused in every mode,
 // and so is a state that is not a number.
 std::int32_t CLibraryContext::qelPHASESTATEPT(double p, double T) {
-  return Run([&]() -> std::int32_t {
-    RequireFiniteState(p, T);
+  return Run([&]() -> Refusable<std::int32_t> {
+    if (const ErrorCode refusal = RequireFiniteState(p, T)) return Refusal{refusal};
     if (p > kCriticalPressure || T > kCriticalTemperature) return 3;
-    if (p < 0 || T < kLowestPhaseTemperature) Fail(ErrorOutOfRange);
+    if (p < 0 || T < kLowestPhaseTemperature) return Refusal{ErrorOutOfRange};
     return p > SaturationPressure(T) ? 1 : 2;
   });
 }
 
 double CLibraryContext::qelPSUBT(double T) {
   return Run(
-      [&] {
-        if (!(T >= kLowestSublimationTemperature && T <= kHighestIceTemperature)) Fail(ErrorOutOfRange);
-      },
+      [&] { return T >= kLowestSublimationTemperature && T <= kHighestIceTemperature ? ErrorNone : ErrorOutOfRange; },
       [&] { return SublimationPressureIceIh(T); });
 }
 
 double CLibraryContext::qelPMELTIT(double T) {
   return Run(
-      [&] {
-        if (!(T >= kLowestMeltingTemperature && T <= kHighestIceTemperature)) Fail(ErrorOutOfRange);
-      },
+      [&] { return T >= kLowestMeltingTemperature && T <= kHighestIceTemperature ? ErrorNone : ErrorOutOfRange; },
       [&] { return MeltingPressureIceIh(T); });
 }
 

@@ -11,85 +11,50 @@ CLibraryContext::CLibraryContext()
 
 CLibraryContext::~CLibraryContext() = default;
 
-CLibraryContext* GlobalContext() {
-  // Built on first use; a failed construction is retried on the next call instead of
-  // terminating the host at load time.
-  static CLibraryContext* context = nullptr;
-  if (context) return context;
+CLibraryContext* g_globalContext = nullptr;
+
+// Built on first use; a failed construction is retried on the next call instead of
+// terminating the host at load time.
+CLibraryContext* BuildGlobalContext() {
   alignas(CLibraryContext) static unsigned char storage[sizeof(CLibraryContext)];
   try {
-    context = new (storage) CLibraryContext();
+    g_globalContext = new (storage) CLibraryContext();
     static struct Teardown {
       ~Teardown() {
-        if (context) context->~CLibraryContext();
-        context = nullptr;
+        if (g_globalContext) g_globalContext->~CLibraryContext();
+        g_globalContext = nullptr;
       }
     } teardown;
   } catch (...) {
-    context = nullptr;
+    g_globalContext = nullptr;
   }
-  return context;
+  return g_globalContext;
 }
 
 namespace {
 
-// Range bounds widened by one unit in the last place: lower bounds times (1 - 2^-52),
-// upper bounds times (1 + 2^-52), as the doubles that rounding gives.
 constexpr double kWidenDown = 1.0 - 0x1p-52;
 constexpr double kWidenUp = 1.0 + 0x1p-52;
-constexpr double kLowestTemperature = 273.1499999999999;  // 273.15 K widened
-constexpr double kHighTemperature = 1073.1500000000003;   // 1073.15 K widened
-constexpr double kHighestTemperature = 2273.1500000000005;
-constexpr double kHighestPressure = 100000000.00000001;  // 100 MPa widened
-constexpr double kHighTemperaturePressure = 50000000.00000001;
-// Where the melting pressure of ice Ih reaches 100 MPa: below it no liquid exists in range.
-constexpr double kLowestLiquidTemperature = 264.2087462921212;
-
-// End states solved by the engine get a further 0.1 % margin on every bound.
-constexpr double kWideLowestTemperature = kLowestTemperature * 0.999;  // 272.87684999999993
-constexpr double kWideHighTemperature = 1073.15 * kWidenUp * 1.001;    // 1074.2231500000003
-constexpr double kWideHighestTemperature = 2273.15 * kWidenUp * 1.001;  // 2275.42315
-constexpr double kWideHighestPressure = 100e6 * kWidenUp * 1.001;
-constexpr double kWideHighTemperaturePressure = 50e6 * kWidenUp * 1.001;
-constexpr double kWideLowestLiquidTemperature = kLowestLiquidTemperature * 0.999;
-
 static_assert(kWidenDown < 1.0 && kWidenUp > 1.0);
+
+constexpr PTRangeBounds kStrict = kPTRange, kWide = kPTRangeWide;
+static_assert(kStrict.lowestTemperature == 273.15 * kWidenDown && kStrict.highTemperature == 1073.15 * kWidenUp &&
+              kStrict.highestTemperature == 2273.15 * kWidenUp && kStrict.highestPressure == 100e6 * kWidenUp &&
+              kStrict.highTemperaturePressure == 50e6 * kWidenUp);
+static_assert(kWide.lowestTemperature == 272.87684999999993 && kWide.highTemperature == 1074.2231500000003 &&
+              kWide.highestTemperature == 2275.42315 && kWide.highestPressure == 100e6 * kWidenUp * 1.001 &&
+              kWide.highTemperaturePressure == 50e6 * kWidenUp * 1.001 &&
+              kWide.lowestLiquidTemperature == 264.2087462921212 * 0.999);
 
 }  // namespace
 
-// Comparisons are written so that each fails only when it holds: a NaN argument passes, and
-// the engine's result check reports it.
-void CLibraryContext::CheckRangePT(double p, double T) {
-  if (!(T < kLowestTemperature)) {
-    if (T > kHighestTemperature || p < 0 || p > kHighestPressure ||
-        (T > kHighTemperature && p > kHighTemperaturePressure))
-      Fail(ErrorOutOfRange);
-    return;
-  }
-  // Liquid below the normal melting temperature exists only above the melting pressure of
-  // ice Ih, and still not past 100 MPa, where the liquid equation ends.
-  if (T < kLowestLiquidTemperature || p > kHighestPressure ||
-      p < steam::MeltingPressureIceIh(T) * kWidenDown)
-    Fail(ErrorOutOfRange);
-}
-
-void CLibraryContext::CheckRangePTWide(double p, double T) {
-  if (!(T < kWideLowestTemperature)) {
-    if (T > kWideHighestTemperature || p < 0 || p > kWideHighestPressure ||
-        (T > kWideHighTemperature && p > kWideHighTemperaturePressure))
-      Fail(ErrorOutOfRange);
-    return;
-  }
-  if (T < kWideLowestLiquidTemperature || p > kWideHighestPressure ||
-      p < steam::MeltingPressureIceIh(T) * kWidenDown * 0.999)
-    Fail(ErrorOutOfRange);
-}
-
-void CLibraryContext::CheckRangeTransport(double p, double T, bool conductivity) {
-  constexpr double kTransportHighestTemperature = 1173.15 * kWidenUp;  // 1173.1500000000003
-  if (T < kLowestTemperature || T > kTransportHighestTemperature || p < 0 || p > kHighestPressure ||
-      (conductivity && p > kHighTemperaturePressure && T > kHighTemperature))
-    Fail(ErrorOutOfRange);
+// Liquid below the normal melting temperature exists only above the melting pressure of ice
+// Ih, and still not past 100 MPa, where the liquid equation ends.
+ErrorCode CLibraryContext::CheckRangeColdLiquid(const PTRangeBounds& b, double p, double T) {
+  if (T < b.lowestLiquidTemperature || p > b.highestPressure ||
+      p < steam::MeltingPressureIceIh(T) * kWidenDown * b.meltingPressureMargin)
+    return ErrorOutOfRange;
+  return ErrorNone;
 }
 
 }  // namespace qel

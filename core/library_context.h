@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -15,10 +16,40 @@
 #include "steam/dielectric.h"
 #include "steam/ionization.h"
 #include "steam/steam_calculator.h"
+#include "wet_steam_checks.h"
 
 struct IInternalObject;
 
 namespace qel {
+
+// The bounds of a (p,T) range check. Those of the strict check are widened by one unit in
+// the last place (lower bounds times 1 - 2^-52, upper bounds times 1 + 2^-52, as the doubles
+// that rounding gives); the check of an end state the engine solved widens each of them by a
+// further 0.1 %.
+struct PTRangeBounds {
+  double lowestTemperature;        // 273.15 K
+  double highTemperature;          // 1073.15 K, above which the pressure ends at 50 MPa
+  double highestTemperature;       // 2273.15 K
+  double highestPressure;          // 100 MPa
+  double highTemperaturePressure;  // 50 MPa
+  double lowestLiquidTemperature;  // where the melting pressure of ice Ih reaches 100 MPa
+  double meltingPressureMargin;    // 1, or 0.999 for the wide check
+
+  constexpr PTRangeBounds Widened() const {
+    constexpr double kLower = 0.999, kUpper = 1.001;
+    return {lowestTemperature * kLower,
+            highTemperature * kUpper,
+            highestTemperature * kUpper,
+            highestPressure * kUpper,
+            highTemperaturePressure * kUpper,
+            lowestLiquidTemperature * kLower,
+            kLower};
+  }
+};
+inline constexpr PTRangeBounds kPTRange{
+    273.1499999999999, 1073.1500000000003, 2273.1500000000005, 100000000.00000001, 50000000.00000001,
+    264.2087462921212, 1.0};
+inline constexpr PTRangeBounds kPTRangeWide = kPTRange.Widened();
 
 class CLibraryContext : public CalcSettings {
  public:
@@ -33,46 +64,86 @@ class CLibraryContext : public CalcSettings {
   // The operation behind the eight declared but unimplemented settings.
   double NotImplemented();
 
-  // (p,T) range checks: each throws ErrorOutOfRange. The wide form, with every bound widened
-  // by a further 0.1 %, checks end states that the engine solved.
-  static void CheckRangePT(double p, double T);
-  static void CheckRangePTWide(double p, double T);
+  // (p,T) range checks: each returns ErrorOutOfRange for a state out of range and
+  // ErrorNone otherwise. The wide form, with every bound widened by a further 0.1 %, checks
+  // end states that the engine solved.
+  [[nodiscard]] static ErrorCode CheckRangePT(double p, double T) { return CheckRangePT(kPTRange, p, T); }
+  [[nodiscard]] static ErrorCode CheckRangePTWide(double p, double T) { return CheckRangePT(kPTRangeWide, p, T); }
   // The input check of the transport properties at (p,T): no sub-zero branch, up to
   // 1173.15 K; with the conductivity clause also not above 50 MPa past 1073.15 K.
-  static void CheckRangeTransport(double p, double T, bool conductivity);
+  [[nodiscard]] static ErrorCode CheckRangeTransport(double p, double T, bool conductivity) {
+    constexpr double kTransportHighestTemperature = 1173.1500000000003;  // 1173.15 K widened
+    const PTRangeBounds& b = kPTRange;
+    return T < b.lowestTemperature || T > kTransportHighestTemperature || p < 0 || p > b.highestPressure ||
+                   (conductivity && p > b.highTemperaturePressure && T > b.highTemperature)
+               ? ErrorOutOfRange
+               : ErrorNone;
+  }
+  // A (p,T,x) state: the vapour fraction first, then the strict (p,T) check.
+  [[nodiscard]] static ErrorCode CheckRangePTX(double p, double T, double x) {
+    if (const ErrorCode refusal = CheckVapourFraction(x)) return refusal;
+    return CheckRangePT(p, T);
+  }
 
   // The region-number operations answer with an integer, which the result check cannot
   // find wrong: a NaN or infinite state would get an arbitrary region. Such arguments are
   // refused with ErrorBadParameters in every mode.
-  static void RequireFiniteState(double a, double b) {
-    if (!std::isfinite(a) || !std::isfinite(b)) Fail(ErrorBadParameters);
+  [[nodiscard]] static ErrorCode RequireFiniteState(double a, double b) {
+    return std::isfinite(a) && std::isfinite(b) ? ErrorNone : ErrorBadParameters;
   }
 
-  // The frame of every API method:
+  // ---- The frame of every API method ----
+  //
   //   Run(engine)                    no argument check
   //   Run(check, engine)             check runs only while check-range mode is on
   //   Run(check, engine, endCheck)   endCheck (the solved-state rule) likewise, after the engine
-  // The engine's result must be finite, and in check-range mode positive where the entry
-  // said so (ExpectPositive); a thrown code is recorded (the first code of a call wins) and
-  // any failure returns -1 (or null for text and object results).
+  //
+  // In this order:
+  //   1. the solved-state flags and (but for the last-error operations) the last error are
+  //      cleared;
+  //   2. in check-range mode the argument check;
+  //   3. the engine;
+  //   4. in check-range mode the end check;
+  //   5. the result must be finite (else code 1), and in check-range mode positive where the
+  //      entry said so (ExpectPositive; else code 2).
+  // A check (argument or end check) returns the code that refuses the call, or ErrorNone;
+  // nothing after a refusal runs. An engine step that refuses some states in every mode
+  // returns a Refusable<R>: its value or a Refusal. Refusals are expected answers (a
+  // spreadsheet swept past the range meets them on many cells), so they leave the frame as
+  // a returned code, without unwinding. The engine's own failures (no root, unknown area, a
+  // refusal deep inside a dispatch) still arrive thrown and are caught here. Both kinds are
+  // recorded alike: the floating-point status word is cleared and the code stored by the
+  // rule of RecordError (the first code of a call wins, codes outside 1..12 record nothing).
+  // A result that is not finite records code 1 and leaves the status word as it is. Any
+  // failure returns -1 (or null for text and object results).
+  //
+  // Every form is inlined into its method, together with the checks and the engine step.
   template <class Engine>
-  auto Run(Engine&& engine) {
+  [[gnu::always_inline]] auto Run(Engine&& engine) {
     return RunFramed(NoCheck{}, engine, NoCheck{}, TakeExpectedPositive());
   }
   // The frame of the operations that read, set or describe the last error: it clears only
   // the solved-state flags, so a caller can read a failure's code and text in any order.
   template <class Engine>
-  auto RunOnLastError(Engine&& engine) {
+  [[gnu::always_inline]] auto RunOnLastError(Engine&& engine) {
     return RunFramed<false>(NoCheck{}, engine, NoCheck{}, TakeExpectedPositive());
   }
   template <class Check, class Engine>
-  auto Run(Check&& check, Engine&& engine) {
+  [[gnu::always_inline]] auto Run(Check&& check, Engine&& engine) {
     return RunFramed(check, engine, NoCheck{}, TakeExpectedPositive());
   }
   template <class Check, class Engine, class EndCheck>
-  auto Run(Check&& check, Engine&& engine, EndCheck&& endCheck) {
+  [[gnu::always_inline]] auto Run(Check&& check, Engine&& engine, EndCheck&& endCheck) {
     return RunFramed(check, engine, endCheck, TakeExpectedPositive());
   }
+
+  // The check of a method that has none (of whatever it would be given).
+  struct NoCheck {
+    template <class... Arguments>
+    constexpr ErrorCode operator()(const Arguments&...) const {
+      return ErrorNone;
+    }
+  };
 
   // Which values of the next method physics keeps positive: temperatures, pressures,
   // specific volumes, densities and speeds of sound. The library's entries (the exported
@@ -83,36 +154,60 @@ class CLibraryContext : public CalcSettings {
   // and the backward and boundary equations test no argument and extrapolate anywhere, and
   // a negative absolute temperature or volume is no answer. With check-range mode off such
   // values are returned as computed.
-  struct PositiveValues {
-    bool result;
-    std::uint32_t outputs;  // bit i: the i-th output
+  class PositiveValues {
+   public:
+    constexpr PositiveValues() = default;
+    // result: the returned value; outputs: bit i for the i-th output.
+    constexpr PositiveValues(bool result, std::uint32_t outputs)
+        : m_bits((result ? kResult : 0) | (outputs & ~kResult)) {}
+    constexpr bool Result() const { return m_bits & kResult; }
+    constexpr bool Output(int i) const { return m_bits >> i & 1; }
+
+   private:
+    // One word, so that an entry states it with a single store.
+    static constexpr std::uint32_t kResult = 0x80000000u;
+    std::uint32_t m_bits = 0;
   };
   void ExpectPositive(PositiveValues values) { m_expectedPositive = values; }
 
   // The frame for operations that also write N doubles through out-pointers: the engine
   // fills `values`; every one must be finite like the result, and only then are they copied
-  // to the caller's (non-null) pointers.
-  template <int N, class Check, class Engine>
-  double RunWithOutputs(double* const (&outs)[N], Check&& check, Engine&& engine) {
+  // to the caller's (non-null) pointers. In check-range mode the end check is given the
+  // values, then the outputs and the result expected positive are tested; nothing is written
+  // when any of them refuses the call.
+  template <int N, class Check, class Engine, class EndCheck = NoCheck>
+  double RunWithOutputs(double* const (&outs)[N], Check&& check, Engine&& engine, EndCheck&& endCheck = {}) {
     double values[N];
-    bool complete = false;
+    double result = 0;
+    bool complete = false;  // the engine's result and values, all finite
     const PositiveValues positive = TakeExpectedPositive();
-    const double result = RunFramed(check, [&] {
-      const double r = engine(values);
-      bool finite = std::isfinite(r);
-      for (double v : values) finite = finite && std::isfinite(v);
-      if (finite && m_checkRangeMode) {
-        for (int i = 0; i < N; ++i)
-          if (positive.outputs >> i & 1) RequirePositive(values[i]);
-      }
-      complete = finite;
-      return complete ? r : NAN;
-    }, NoCheck{}, PositiveValues{positive.result, 0});
+    const double returned = RunFramed(
+        check,
+        [&]() -> Refusable<double> {
+          const Refusable<double> r = engine(values);
+          if (r.Refused()) return r;
+          result = r.Value();
+          bool finite = std::isfinite(result);
+          for (double v : values) finite = finite && std::isfinite(v);
+          complete = finite;
+          return complete ? result : NAN;
+        },
+        [&] {
+          ErrorCode refusal = endCheck(std::as_const(values));
+          if (refusal == ErrorNone && complete) {
+            for (int i = 0; i < N; ++i)
+              if (positive.Output(i) && !(values[i] > 0)) refusal = ErrorOutOfRange;
+            if (positive.Result() && !(result > 0)) refusal = ErrorOutOfRange;
+          }
+          if (refusal != ErrorNone) complete = false;
+          return refusal;
+        },
+        PositiveValues{});
     if (complete) {
       for (int i = 0; i < N; ++i)
         if (outs[i]) *outs[i] = values[i];
     }
-    return result;
+    return returned;
   }
 
   // The frame of the all-properties operations: the engine fills a StateProperties, whose 14
@@ -128,8 +223,8 @@ class CLibraryContext : public CalcSettings {
     });
   }
 
-  // Records a caught code by the rule of every frame: only while no code is recorded, and a
-  // value outside 1..12 as 0.
+  // Records a caught or returned code by the rule of every frame: only while no code is
+  // recorded, and a value outside 1..12 as 0.
   void RecordError(std::int32_t code) {
     if (m_lastError == 0 && code != 0) m_lastError = (code >= 1 && code <= 12) ? code : 0;
   }
@@ -140,6 +235,18 @@ class CLibraryContext : public CalcSettings {
   CGasDatabase m_gasDatabase;
 
  private:
+  // Comparisons are written so that each fails only when it holds: a NaN argument passes,
+  // and the engine's result check reports it. The liquid below the normal melting
+  // temperature has a check of its own, out of line.
+  static ErrorCode CheckRangePT(const PTRangeBounds& b, double p, double T) {
+    if (T < b.lowestTemperature) return CheckRangeColdLiquid(b, p, T);
+    return T > b.highestTemperature || p < 0 || p > b.highestPressure ||
+                   (T > b.highTemperature && p > b.highTemperaturePressure)
+               ? ErrorOutOfRange
+               : ErrorNone;
+  }
+  static ErrorCode CheckRangeColdLiquid(const PTRangeBounds& b, double p, double T);
+
   // The frame of a (p,T) property with the strict range check.
   double PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const);
   // The frame of a property of one named region, evaluated without any range check.
@@ -147,14 +254,7 @@ class CLibraryContext : public CalcSettings {
   // The same at the region-3 density of (p,T): the start fit, refined in tolerance mode.
   double Region3PropertyPT(double p, double T, double (*property)(double, double));
 
-  struct NoCheck {
-    void operator()() const {}
-  };
-
   PositiveValues TakeExpectedPositive() { return std::exchange(m_expectedPositive, PositiveValues{}); }
-  static void RequirePositive(double value) {
-    if (value <= 0) Fail(ErrorOutOfRange);
-  }
   PositiveValues m_expectedPositive{};
 
   template <class R>
@@ -165,41 +265,80 @@ class CLibraryContext : public CalcSettings {
       return static_cast<R>(-1);
   }
 
+  // A refusal or a caught code: the floating-point status word cleared (what the library's
+  // arithmetic raised before the failure is no news to the caller), the code recorded.
+  // Out of line: the refused path stays off the path of a result.
+  [[gnu::noinline, gnu::cold]] void Refuse(std::int32_t code) {
+    ClearFloatingPointStatus();
+    RecordError(code);
+  }
+  [[gnu::noinline, gnu::cold]] void RefuseForeignException() {
+    ClearFloatingPointStatus();
+    if (m_lastError == 0) m_lastError = ErrorBadParameters;
+  }
+
+  // The engine step: its value in `result`, and its refusal if it can refuse.
+  template <class Engine, class R>
+  [[gnu::always_inline]] static ErrorCode Evaluate(Engine& engine, R& result) {
+    if constexpr (RefusableOf<decltype(engine())>::kCanRefuse) {
+      const Refusable<R> outcome = engine();
+      result = outcome.Value();
+      return outcome.Code();
+    } else {
+      result = engine();
+      return ErrorNone;
+    }
+  }
+
   template <bool ClearError = true, class Check, class Engine, class EndCheck>
-  auto RunFramed(Check&& check, Engine&& engine, EndCheck&& endCheck, PositiveValues positive)
-      -> decltype(engine()) {
-    using R = decltype(engine());
+  [[gnu::always_inline]] auto RunFramed(Check&& check, Engine&& engine, EndCheck&& endCheck, PositiveValues positive) {
+    static_assert(std::is_same_v<decltype(check()), ErrorCode> && std::is_same_v<decltype(endCheck()), ErrorCode>,
+                  "a check returns the code that refuses the call, or ErrorNone");
+    using R = typename RefusableOf<decltype(engine())>::Value;
     const FloatingPointTrapGuard traps;
+    // 1.
     m_solvedTValid = 0;
     m_solvedPValid = 0;
     if constexpr (ClearError) m_lastError = 0;
+    // 2. to 4., each step only while the steps before it passed. The mode is read again
+    // after the engine, which may be the operation that sets it.
+    R result{};
+    ErrorCode refusal = ErrorNone;
     try {
-      if (m_checkRangeMode) check();
-      const R result = engine();
-      if (m_checkRangeMode) endCheck();
-      if constexpr (!std::is_pointer_v<R>) {
-        if (!std::isfinite(static_cast<double>(result))) {
+      if (m_checkRangeMode) refusal = check();
+      if (refusal == ErrorNone) refusal = Evaluate(engine, result);
+      if (refusal == ErrorNone && m_checkRangeMode) refusal = endCheck();
+    } catch (std::int32_t code) {
+      Refuse(code);  // any value, 0 too, fails the call
+      return FailureValue<R>();
+    } catch (...) {
+      RefuseForeignException();
+      return FailureValue<R>();
+    }
+    // 5. Most results are positive and finite, which one range test finds. Its comparisons
+    // are the quiet ones: a NaN result must not raise the invalid-operation flag.
+    if constexpr (std::is_floating_point_v<R>) {
+      constexpr R kLargest = std::numeric_limits<R>::max();
+      if (refusal == ErrorNone && !(std::isgreater(result, R{0}) && std::islessequal(result, kLargest))) [[unlikely]] {
+        if (!std::isfinite(result)) {
           m_lastError = ErrorBadParameters;
           return FailureValue<R>();
         }
+        if (positive.Result() && m_checkRangeMode && !(result > 0)) refusal = ErrorOutOfRange;
       }
-      if constexpr (std::is_floating_point_v<R>) {
-        if (m_checkRangeMode && positive.result) RequirePositive(result);
-      }
-      return result;
-    } catch (std::int32_t code) {
-      ClearFloatingPointStatus();
-      RecordError(code);
-    } catch (...) {
-      ClearFloatingPointStatus();
-      if (m_lastError == 0) m_lastError = ErrorBadParameters;
     }
+    if (refusal == ErrorNone) [[likely]]
+      return result;
+    Refuse(refusal);
     return FailureValue<R>();
   }
 };
 
 // The context behind every exported function, built on first use so that a failure to
-// build it can never take the host process down; null while it cannot be built.
-CLibraryContext* GlobalContext();
+// build it can never take the host process down; null while it cannot be built. Once
+// built it is one load away, as every exported call asks for it.
+extern CLibraryContext* g_globalContext;
+[[gnu::cold]] CLibraryContext* BuildGlobalContext();
+inline CLibraryContext* GlobalContext() { return g_globalContext ? g_globalContext : BuildGlobalContext(); }
 
 }  // namespace qel

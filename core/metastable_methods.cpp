@@ -22,7 +22,7 @@ static_assert(kHighestMetastablePressure == 10e6 * (1 - 0x1p-52));
 // The least equilibrium vapour fraction of the metastable region.
 constexpr double kLeastVapourFraction = 0.95;
 
-// The metastable-vapour check, each test throwing ErrorOutOfRange: p from 0 to below
+// The metastable-vapour check, each test refusing with ErrorOutOfRange: p from 0 to below
 // 10 MPa (a NaN pressure fails); T not above the saturation temperature of p; and the
 // vapour fraction of the metastable enthalpy between the saturated liquid and vapour at
 // that temperature not below 0.95. The temperature bound is widened and the fraction bound
@@ -34,14 +34,14 @@ constexpr double kLeastVapourFraction = 0.95;
 // - a temperature not above 0 K: the vapour-fraction test relies on the metastable
 //   enthalpy falling with the temperature, which the polynomial in 540 K/T does not do
 //   once T is negative, so that some negative temperatures would pass it.
-void CheckRangeMS(CalcSettings& settings, double p, double T) {
-  if (!(p >= 0) || !(p <= kHighestMetastablePressure)) Fail(ErrorOutOfRange);
+ErrorCode CheckRangeMS(CalcSettings& settings, double p, double T) {
+  if (!(p >= 0) || !(p <= kHighestMetastablePressure)) return ErrorOutOfRange;
   const double f = 1 + settings.m_tolerance;
   const double Td = SaturationTemperature(p) * f;
-  if (std::isnan(Td) || T > Td || T <= 0) Fail(ErrorOutOfRange);
+  if (std::isnan(Td) || T > Td || T <= 0) return ErrorOutOfRange;
   const double liquid = HSWT(settings, Td);
   const double x = (HMSPT(p, T) - liquid) / (HSST(settings, Td) - liquid);
-  if (x < kLeastVapourFraction * f) Fail(ErrorOutOfRange);
+  return x < kLeastVapourFraction * f ? ErrorOutOfRange : ErrorNone;
 }
 
 // The 2011 conductivity with its critical enhancement, fed with the metastable state.
@@ -57,7 +57,7 @@ double Viscosity(double p, double T) { return DynVisRhoT(1 / VMSPT(p, T), T); }
 
 // One metastable property in the frame with the metastable check.
 static double Metastable(CLibraryContext& context, double p, double T, double (*property)(double, double)) {
-  return context.Run([&] { CheckRangeMS(context, p, T); }, [&] { return property(p, T); });
+  return context.Run([&] { return CheckRangeMS(context, p, T); }, [&] { return property(p, T); });
 }
 
 double CLibraryContext::qelVMSPT(double p, double T) { return Metastable(*this, p, T, VMSPT); }
@@ -102,7 +102,7 @@ double CLibraryContext::qelVUSHCVWDERPTMSPT(double p, double T, double* v, doubl
                                             double* dhdp_t, double* dvdt_p, double* dudt_p, double* dsdt_p,
                                             double* dhdt_p) {
   double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
-  return RunStateProperties(outs, [&] { CheckRangeMS(*this, p, T); },
+  return RunStateProperties(outs, [&] { return CheckRangeMS(*this, p, T); },
                             [&](StateProperties& out) { return AllPropertiesMSPT(p, T, out); });
 }
 

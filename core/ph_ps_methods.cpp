@@ -43,25 +43,28 @@ static_assert(kWideHighTemperaturePressure == kHighTemperaturePressureLimit * kW
 
 }  // namespace
 
-void CheckRangePH(double p, double h) {
-  if (p < 0 || p > kHighestPressure || h < kLowestEnthalpy || h > kHighestEnthalpy) Fail(ErrorOutOfRange);
+ErrorCode CheckRangePH(double p, double h) {
+  if (p < 0 || p > kHighestPressure || h < kLowestEnthalpy || h > kHighestEnthalpy) return ErrorOutOfRange;
+  return ErrorNone;
 }
 
-void CheckRangePS(const CalcSettings& settings, double p, double s) {
+ErrorCode CheckRangePS(const CalcSettings& settings, double p, double s) {
   const double f = 1 + settings.m_tolerance;
-  if (p < 0 || p > kHighestPressure) Fail(ErrorOutOfRange);
+  if (p < 0 || p > kHighestPressure) return ErrorOutOfRange;
   const double widened = s > 0 ? s * f : s / f;
-  if (widened < region1::S1PT(p, kLowestTemperature)) Fail(ErrorOutOfRange);
+  if (widened < region1::S1PT(p, kLowestTemperature)) return ErrorOutOfRange;
   const double highest = p <= kHighTemperaturePressureLimit ? region5::S5PT(p, kHighestTemperatureRegion5)
                                                             : region2::S2PT(p, kHighestTemperatureRegion2);
-  if (s > highest * f) Fail(ErrorOutOfRange);
+  if (s > highest * f) return ErrorOutOfRange;
+  return ErrorNone;
 }
 
-void CheckRangeTransportWide(double p, double T, bool conductivity) {
+ErrorCode CheckRangeTransportWide(double p, double T, bool conductivity) {
   const double highestPressure = kPressureLimit * kWidenUp * 1.001;
   if (T < kWideLowestTemperature || T > kWideHighestTemperature || p < 0 || p > highestPressure ||
       (conductivity && p > kWideHighTemperaturePressure && T > kWideHighTemperature))
-    Fail(ErrorOutOfRange);
+    return ErrorOutOfRange;
+  return ErrorNone;
 }
 
 namespace {
@@ -76,19 +79,18 @@ double SolvedProperty(CLibraryContext& context, double p, double y, bool entropy
                       EndCheck end) {
   double result = 0;
   return context.Run(
-      [&] { entropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
+      [&] { return entropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
       [&] { return result = property(context.m_calculator.Settings(), p, y); },
       [&] {
         if (end == EndCheck::kResult) {
           // The returned temperature, and the one the pair really has where the engine
           // clamped it to the end of its range.
-          CLibraryContext::CheckRangePTWide(p, result);
-          if (context.m_solvedTValid) CLibraryContext::CheckRangePTWide(p, context.m_solvedT);
-          return;
+          if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p, result)) return refusal;
+          return context.m_solvedTValid ? CLibraryContext::CheckRangePTWide(p, context.m_solvedT) : ErrorNone;
         }
-        if (!context.m_solvedTValid) Fail(ErrorBadParameters);
+        if (!context.m_solvedTValid) return ErrorBadParameters;
         if (end == EndCheck::kSolved) return CLibraryContext::CheckRangePTWide(p, context.m_solvedT);
-        CheckRangeTransportWide(p, context.m_solvedT, end == EndCheck::kConductivity);
+        return CheckRangeTransportWide(p, context.m_solvedT, end == EndCheck::kConductivity);
       });
 }
 

@@ -4,7 +4,7 @@
 namespace qel {
 
 double CLibraryContext::PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const) {
-  return Run([&] { CheckRangePT(p, T); }, [&] { return (m_calculator.*property)(p, T); });
+  return Run([&] { return CheckRangePT(p, T); }, [&] { return (m_calculator.*property)(p, T); });
 }
 
 double CLibraryContext::qelVPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::VPT); }
@@ -22,28 +22,28 @@ double CLibraryContext::qelVUSHCVWDERPTPT(double p, double T, double* v, double*
                                           double* w, double* dvdp_t, double* dudp_t, double* dsdp_t, double* dhdp_t,
                                           double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p) {
   double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
-  return RunStateProperties(outs, [&] { CheckRangePT(p, T); },
+  return RunStateProperties(outs, [&] { return CheckRangePT(p, T); },
                             [&](steam::StateProperties& out) { return m_calculator.AllPropertiesPT(p, T, out); });
 }
 
 double CLibraryContext::qelTHERMCONDPT(double p, double T) {
-  return Run([&] { CheckRangeTransport(p, T, true); }, [&] { return m_calculator.ThermCondPT(p, T); });
+  return Run([&] { return CheckRangeTransport(p, T, true); }, [&] { return m_calculator.ThermCondPT(p, T); });
 }
 
 double CLibraryContext::qelDYNVISPT(double p, double T) {
-  return Run([&] { CheckRangeTransport(p, T, false); },
+  return Run([&] { return CheckRangeTransport(p, T, false); },
              [&] { return m_calculator.DynVisPT(p, T); });
 }
 
 double CLibraryContext::qelKINVISPT(double p, double T) {
-  return Run([&] { CheckRangeTransport(p, T, false); }, [&] {
+  return Run([&] { return CheckRangeTransport(p, T, false); }, [&] {
     const double v = m_calculator.VPT(p, T);
     return v * m_calculator.DynVisRhoT(1 / v, T);
   });
 }
 
 double CLibraryContext::qelPRANDTLEPT(double p, double T) {
-  return Run([&] { CheckRangeTransport(p, T, true); }, [&] {
+  return Run([&] { return CheckRangeTransport(p, T, true); }, [&] {
     const double eta = m_calculator.DynVisRhoT(1 / m_calculator.VPT(p, T), T);
     const double lambda = m_calculator.ThermCondPT(p, T);
     return m_calculator.CpPT(p, T) * eta / lambda;
@@ -52,7 +52,7 @@ double CLibraryContext::qelPRANDTLEPT(double p, double T) {
 
 // The isentropic exponent of an ideal gas with the state's speed of sound.
 double CLibraryContext::qelKPT(double p, double T) {
-  return Run([&] { CheckRangePT(p, T); }, [&] {
+  return Run([&] { return CheckRangePT(p, T); }, [&] {
     const double w = m_calculator.WPT(p, T);
     return w * w / (m_calculator.VPT(p, T) * p);
   });

@@ -17,11 +17,9 @@ enum class RangeOf { State, Transport, Conductivity };
 double PropertyPTX(CLibraryContext& context, double p, double T, double x, RangeOf range, PropertyOfPTX property) {
   return context.Run(
       [&] {
-        CheckVapourFraction(x);
-        if (range == RangeOf::State)
-          CLibraryContext::CheckRangePT(p, T);
-        else
-          CLibraryContext::CheckRangeTransport(p, T, range == RangeOf::Conductivity);
+        if (range == RangeOf::State) return CLibraryContext::CheckRangePTX(p, T, x);
+        if (const ErrorCode refusal = CheckVapourFraction(x)) return refusal;
+        return CLibraryContext::CheckRangeTransport(p, T, range == RangeOf::Conductivity);
       },
       [&] { return property(context.m_calculator, p, T, x); });
 }

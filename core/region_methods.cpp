@@ -41,7 +41,7 @@ double CLibraryContext::qelJOULETHOMPSON1PT(double p, double T) {
 }
 double CLibraryContext::qelVUSHCVWDERPT1PT(double p, double T, QEL_ALL_PROPERTIES_OUTS) {
   double* const outs[] = QEL_ALL_PROPERTIES_LIST;
-  return RunStateProperties(outs, [] {}, [&](StateProperties& o) { return region1::AllProperties1PT(p, T, o); });
+  return RunStateProperties(outs, NoCheck{}, [&](StateProperties& o) { return region1::AllProperties1PT(p, T, o); });
 }
 
 // Region 2
@@ -57,7 +57,7 @@ double CLibraryContext::qelJOULETHOMPSON2PT(double p, double T) {
 }
 double CLibraryContext::qelVUSHCVWDERPT2PT(double p, double T, QEL_ALL_PROPERTIES_OUTS) {
   double* const outs[] = QEL_ALL_PROPERTIES_LIST;
-  return RunStateProperties(outs, [] {}, [&](StateProperties& o) { return region2::AllProperties2PT(p, T, o); });
+  return RunStateProperties(outs, NoCheck{}, [&](StateProperties& o) { return region2::AllProperties2PT(p, T, o); });
 }
 
 // Region 3 by density and temperature
@@ -73,7 +73,7 @@ double CLibraryContext::qelJOULETHOMPSON3RT(double rho, double T) {
 }
 double CLibraryContext::qelVUSHCVWDERPT3RT(double rho, double T, QEL_ALL_PROPERTIES_OUTS) {
   double* const outs[] = QEL_ALL_PROPERTIES_LIST;
-  return RunStateProperties(outs, [] {}, [&](StateProperties& o) { return region3::AllProperties3RT(rho, T, o); });
+  return RunStateProperties(outs, NoCheck{}, [&](StateProperties& o) { return region3::AllProperties3RT(rho, T, o); });
 }
 
 // Region 3 by pressure and temperature, at the density of (p,T)
@@ -90,7 +90,8 @@ double CLibraryContext::qelJOULETHOMPSON3PT(double p, double T) {
 }
 double CLibraryContext::qelVUSHCVWDERPT3PT(double p, double T, QEL_ALL_PROPERTIES_OUTS) {
   double* const outs[] = QEL_ALL_PROPERTIES_LIST;
-  return RunStateProperties(outs, [] {}, [&](StateProperties& o) { return region3::AllProperties3PT(*this, p, T, o); });
+  return RunStateProperties(outs, NoCheck{},
+                            [&](StateProperties& o) { return region3::AllProperties3PT(*this, p, T, o); });
 }
 
 // The density from the caller's start: always iterated, whatever the tolerance mode.
@@ -111,7 +112,7 @@ double CLibraryContext::qelJOULETHOMPSON5PT(double p, double T) {
 }
 double CLibraryContext::qelVUSHCVWDERPT5PT(double p, double T, QEL_ALL_PROPERTIES_OUTS) {
   double* const outs[] = QEL_ALL_PROPERTIES_LIST;
-  return RunStateProperties(outs, [] {}, [&](StateProperties& o) { return region5::AllProperties5PT(p, T, o); });
+  return RunStateProperties(outs, NoCheck{}, [&](StateProperties& o) { return region5::AllProperties5PT(p, T, o); });
 }
 
 #undef QEL_ALL_PROPERTIES_OUTS

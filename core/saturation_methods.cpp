@@ -22,8 +22,8 @@ constexpr double kLowestSaturationPressure = 611.2126774443451;
 constexpr double kHighestSaturationPressure = 22064000.000000004;
 static_assert(kHighestSaturationPressure == kCriticalPressure * (1 + 0x1p-52));
 
-void CheckSaturationPressure(double p) {
-  if (p > kHighestSaturationPressure || p < kLowestSaturationPressure) Fail(ErrorOutOfRange);
+ErrorCode CheckSaturationPressure(double p) {
+  return p > kHighestSaturationPressure || p < kLowestSaturationPressure ? ErrorOutOfRange : ErrorNone;
 }
 
 // The transport properties of the line's state: the density as the reciprocal of the
@@ -45,7 +45,7 @@ using PropertyOf = double (*)(const SaturatedPoint&);
 // point of the line is solved once for all the property's ingredients; the numbers are
 // those of evaluating each ingredient anew.
 static double Saturated(CLibraryContext& context, double T, PointOf point, PropertyOf property) {
-  return context.Run([&] { CheckSaturationTemperatureRange(T); },
+  return context.Run([&] { return CheckSaturationTemperatureRange(T); },
                      [&] { return property(point(context.m_calculator.Settings(), T)); });
 }
 
@@ -59,29 +59,29 @@ static double SaturatedSteam(CLibraryContext& context, double T, PropertyOf prop
 // The 14 outputs of one line, written only when the engine returned; only the returned
 // value is tested for finiteness.
 static double SaturatedAllProperties(CLibraryContext& context, double T, PointOf point, double* const (&outs)[14]) {
-  return context.RunStateProperties(outs, [&] { CheckSaturationTemperatureRange(T); }, [&](StateProperties& out) {
-    return AllPropertiesAt(point(context.m_calculator.Settings(), T), out);
-  });
+  return context.RunStateProperties(
+      outs, [&] { return CheckSaturationTemperatureRange(T); },
+      [&](StateProperties& out) { return AllPropertiesAt(point(context.m_calculator.Settings(), T), out); });
 }
 
 double CLibraryContext::qelPST(double T) {
-  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressure(T); });
+  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressure(T); });
 }
 
 double CLibraryContext::qelDPDTST(double T) {
-  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressureSlope(T); });
+  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressureSlope(T); });
 }
 
 double CLibraryContext::qelTSP(double p) {
-  return Run([&] { CheckSaturationPressure(p); }, [&] { return SaturationTemperature(p); });
+  return Run([&] { return CheckSaturationPressure(p); }, [&] { return SaturationTemperature(p); });
 }
 
 double CLibraryContext::qelROUGHRSST(double T) {
-  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return RoughSteamDensity(T); });
+  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return RoughSteamDensity(T); });
 }
 
 double CLibraryContext::qelROUGHRSWT(double T) {
-  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] { return RoughWaterDensity(T); });
+  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return RoughWaterDensity(T); });
 }
 
 double CLibraryContext::qelVSST(double T) { return SaturatedSteam(*this, T, VolumeAt); }
@@ -115,7 +115,7 @@ double CLibraryContext::qelKSWT(double T) { return SaturatedWater(*this, T, Isen
 
 // Evaporation heat h'' - h', h' evaluated first.
 double CLibraryContext::qelRST(double T) {
-  return Run([&] { CheckSaturationTemperatureRange(T); }, [&] {
+  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] {
     CalcSettings& settings = m_calculator.Settings();
     const double liquid = EnthalpyAt(SaturatedWaterPoint(settings, T));
     return EnthalpyAt(SaturatedSteamPoint(settings, T)) - liquid;

@@ -38,8 +38,8 @@ const QelWChar* CLibraryContext::qelGETLASTERRORDESCRIPTIONW() {
 // A tolerance that is not finite is refused and the previous one stays: a stored NaN would
 // silently send every state near a region boundary to the wrong side.
 double CLibraryContext::qelSETTOLERANCE(double tolerance) {
-  return Run([&] {
-    if (!std::isfinite(tolerance)) Fail(ErrorBadParameters);
+  return Run([&]() -> Refusable<double> {
+    if (!std::isfinite(tolerance)) return Refusal{ErrorBadParameters};
     return m_tolerance = tolerance;
   });
 }
@@ -73,7 +73,7 @@ std::int32_t CLibraryContext::qelGETMAXITERATION() {
 }
 
 double CLibraryContext::NotImplemented() {
-  return Run([]() -> double { Fail(ErrorNotImplemented); });
+  return Run([]() -> Refusable<double> { return Refusal{ErrorNotImplemented}; });
 }
 
 double CLibraryContext::qelGETABSOLUTEGASCONSTANT() {

@@ -44,7 +44,10 @@ TEST(Frame, RecordsTheFirstValidCodeAndReturnsMinusOne) {
 TEST(Frame, ResultsThatAreNotFiniteAndForeignExceptionsAreCodeOne) {
   CLibraryContext context;
   for (double bad : {kNaN, kInf, -kInf}) {
+    // Testing the result raises no flag of its own: a quiet NaN stays quiet.
+    std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(context.Run([&] { return bad; }), -1.0);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0) << bad;
     EXPECT_EQ(context.m_lastError, 1);
   }
   EXPECT_EQ(context.Run([]() -> double { throw std::bad_alloc(); }), -1.0);
@@ -59,8 +62,14 @@ TEST(Frame, ResultsThatAreNotFiniteAndForeignExceptionsAreCodeOne) {
 TEST(Frame, ChecksRunOnlyInCheckRangeModeAndFlagsAreClearedOnEntry) {
   CLibraryContext context;
   int checks = 0, endChecks = 0;
-  auto check = [&] { ++checks; };
-  auto endCheck = [&] { ++endChecks; };
+  auto check = [&] {
+    ++checks;
+    return qel::ErrorNone;
+  };
+  auto endCheck = [&] {
+    ++endChecks;
+    return qel::ErrorNone;
+  };
   context.m_solvedTValid = context.m_solvedPValid = 1;
   context.Run(check, [&] { return context.m_solvedTValid + context.m_solvedPValid; }, endCheck);
   EXPECT_EQ(checks, 1);
@@ -72,11 +81,86 @@ TEST(Frame, ChecksRunOnlyInCheckRangeModeAndFlagsAreClearedOnEntry) {
   EXPECT_EQ(endChecks, 1);
 }
 
+// Refusals come back from the checks and from an engine step as a code, not thrown; the frame
+// records them by the rule of thrown codes, and nothing runs after the step that refused.
+TEST(Frame, RefusalsAreRecordedLikeThrownCodes) {
+  using qel::ErrorCode;
+  struct Step {
+    int check, engine, endCheck;  // the code each step returns (0: it passes)
+    int recorded;
+    bool engineRan, endCheckRan;
+  };
+  const Step steps[] = {
+      {2, 0, 0, 2, false, false},   // the argument check refuses: no engine call
+      {0, 2, 0, 2, true, false},    // the engine refuses: no end check
+      {0, 0, 1, 1, true, true},     // the end check refuses (no solved state)
+      {0, 8, 0, 8, true, false},    // not implemented for this state
+      {0, 13, 0, 0, true, false},   // outside the list: nothing recorded, still -1
+      {3, 0, 0, 3, false, false},
+      {0, 0, 0, 0, true, true},
+  };
+  for (const Step& c : steps) {
+    CLibraryContext context;
+    bool engineRan = false, endCheckRan = false;
+    const double r = context.Run([&] { return static_cast<ErrorCode>(c.check); },
+                                 [&]() -> qel::Refusable<double> {
+                                   engineRan = true;
+                                   if (c.engine) return qel::Refusal{static_cast<ErrorCode>(c.engine)};
+                                   return 4.5;
+                                 },
+                                 [&] {
+                                   endCheckRan = true;
+                                   return static_cast<ErrorCode>(c.endCheck);
+                                 });
+    const bool refused = c.check || c.engine || c.endCheck;
+    EXPECT_EQ(r, refused ? -1.0 : 4.5) << c.check << c.engine << c.endCheck;
+    EXPECT_EQ(context.m_lastError, c.recorded) << c.check << c.engine << c.endCheck;
+    EXPECT_EQ(engineRan, c.engineRan);
+    EXPECT_EQ(endCheckRan, c.endCheckRan);
+  }
+  // The first code of a call wins over a refusal as over a thrown code.
+  CLibraryContext context;
+  EXPECT_EQ(context.Run([&]() -> qel::Refusable<std::int32_t> {
+    context.RecordError(4);
+    return qel::Refusal{qel::ErrorOutOfRange};
+  }),
+            -1);
+  EXPECT_EQ(context.m_lastError, 4);
+  // With check-range mode off neither check runs, and the engine's refusal still counts.
+  context.m_checkRangeMode = 0;
+  EXPECT_EQ(context.Run([] { return qel::ErrorOutOfRange; }, [] { return 1.5; }, [] { return qel::ErrorOutOfRange; }),
+            1.5);
+  EXPECT_EQ(context.Run([]() -> qel::Refusable<double> { return qel::Refusal{qel::ErrorNotImplemented}; }), -1.0);
+  EXPECT_EQ(context.m_lastError, 8);
+}
+
+// An end check that refuses the values of an out-pointer operation keeps them from the
+// caller, like an output that is not finite.
+TEST(Frame, OutputsRefusedByTheEndCheckAreNotWritten) {
+  CLibraryContext context;
+  double a = 7, b = 7;
+  double* const outs[2] = {&a, &b};
+  auto engine = [](double (&v)[2]) {
+    v[0] = 1;
+    v[1] = 2;
+    return 1.0;
+  };
+  auto secondBelowOne = [](const double (&v)[2]) { return v[1] < 1 ? qel::ErrorNone : qel::ErrorOutOfRange; };
+  EXPECT_EQ(context.RunWithOutputs<2>(outs, CLibraryContext::NoCheck{}, engine, secondBelowOne), -1.0);
+  EXPECT_EQ(context.m_lastError, 2);
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, 7);
+  context.m_checkRangeMode = 0;
+  EXPECT_EQ(context.RunWithOutputs<2>(outs, CLibraryContext::NoCheck{}, engine, secondBelowOne), 1.0);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+}
+
 TEST(Frame, OutputsThatAreNotFiniteFailLikeTheResult) {
   CLibraryContext context;
   double a = 7, b = 7;
   double* const outs[2] = {&a, &b};
-  EXPECT_EQ(context.RunWithOutputs<2>(outs, [] {}, [](double (&v)[2]) {
+  EXPECT_EQ(context.RunWithOutputs<2>(outs, CLibraryContext::NoCheck{}, [](double (&v)[2]) {
     v[0] = 1;
     v[1] = kNaN;
     return 1.0;
@@ -86,7 +170,7 @@ TEST(Frame, OutputsThatAreNotFiniteFailLikeTheResult) {
   EXPECT_EQ(a, 7);  // nothing written on failure
   EXPECT_EQ(b, 7);
   double* const partial[2] = {&a, nullptr};  // a null out-pointer is skipped, never written
-  EXPECT_EQ(context.RunWithOutputs<2>(partial, [] {}, [](double (&v)[2]) {
+  EXPECT_EQ(context.RunWithOutputs<2>(partial, CLibraryContext::NoCheck{}, [](double (&v)[2]) {
     v[0] = 3;
     v[1] = 4;
     return 1.0;
@@ -153,18 +237,26 @@ std::ostream& operator<<(std::ostream& out, const CallerFpState& s) {
 // flags raised inside the library stay there, and the caller's own pending flags survive,
 // after successes and failures alike. A caller with everything masked (the common case) keeps
 // its control words and its flags, to which the call may add its own, but a failure by a
-// thrown code clears the status word.
+// code (a refusal or a thrown code) clears the status word.
 TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
   struct Call {
     const char* what;
     bool fails;
-    bool thrown;  // a failure by a thrown code, not by a result that is not finite
+    bool refused;  // a failure by a code (refused by a check or thrown), not by a result that is not finite
     double (*run)(CLibraryContext&);
   };
   const Call calls[] = {
       {"h(p,T)", false, false, [](CLibraryContext& c) { return c.qelHPT(3e6, 400); }},
       {"exported ps(T)", false, false, [](CLibraryContext&) { return qelPST(400); }},
       {"h(p,T) out of range", true, true, [](CLibraryContext& c) { return c.qelHPT(1e5, 200); }},
+      {"exported T(p,h) out of range", true, true, [](CLibraryContext&) { return qelTPH(1e5, 2e7); }},
+      {"a code thrown by the engine", true, true, [](CLibraryContext& c) {
+         return c.Run([]() -> double {
+           volatile double zero = 0;
+           if (1 / zero > 0) qel::Fail(qel::ErrorNoRoot);
+           return 1;
+         });
+       }},
       {"inexact x87 quotient", false, false, [](CLibraryContext& c) {
          return c.Run([] {
            volatile long double three = 3;
@@ -215,7 +307,7 @@ TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
       }
       EXPECT_EQ(after.mxcsr & ~0x3Fu, caller.state.mxcsr & ~0x3Fu) << where;
       EXPECT_EQ(after.x87Control, caller.state.x87Control) << where;
-      if (call.thrown) {
+      if (call.refused) {
         EXPECT_EQ(after.mxcsr & 0x3F, 0u) << where;
         EXPECT_EQ(after.x87Flags, 0) << where;
       } else {
@@ -280,18 +372,10 @@ TEST(RangeCheck, PressureTemperatureBounds) {
       {kNaN, 500, true, true},     // NaN passes every comparison; the result check reports it
       {1e5, kNaN, true, true},
   };
+  auto verdict = [](bool passes) { return passes ? qel::ErrorNone : qel::ErrorOutOfRange; };
   for (const RangeCase& c : cases) {
-    auto passes = [&](void (*check)(double, double)) {
-      try {
-        check(c.p, c.T);
-        return true;
-      } catch (std::int32_t code) {
-        EXPECT_EQ(code, qel::ErrorOutOfRange);
-        return false;
-      }
-    };
-    EXPECT_EQ(passes(&CLibraryContext::CheckRangePT), c.strict) << c.p << " Pa " << c.T << " K";
-    EXPECT_EQ(passes(&CLibraryContext::CheckRangePTWide), c.wide) << c.p << " Pa " << c.T << " K";
+    EXPECT_EQ(CLibraryContext::CheckRangePT(c.p, c.T), verdict(c.strict)) << c.p << " Pa " << c.T << " K";
+    EXPECT_EQ(CLibraryContext::CheckRangePTWide(c.p, c.T), verdict(c.wide)) << c.p << " Pa " << c.T << " K";
   }
 }
 
@@ -301,13 +385,13 @@ TEST(RangeCheck, BoundsAreTheWidenedDoubles) {
   EXPECT_EQ(1073.15 * (1 + e), 1073.1500000000003);
   EXPECT_EQ(2273.15 * (1 + e), 2273.1500000000005);
   EXPECT_EQ(100e6 * (1 + e), 100000000.00000001);
-  EXPECT_NO_THROW(CLibraryContext::CheckRangePT(100000000.00000001, 500));
-  EXPECT_THROW(CLibraryContext::CheckRangePT(std::nextafter(100000000.00000001, 1e9), 500), std::int32_t);
-  EXPECT_NO_THROW(CLibraryContext::CheckRangePT(1e5, 2273.1500000000005));
-  EXPECT_THROW(CLibraryContext::CheckRangePT(1e5, std::nextafter(2273.1500000000005, 3000.0)), std::int32_t);
-  EXPECT_NO_THROW(CLibraryContext::CheckRangePTWide(1e5, 2275.42315));
-  EXPECT_THROW(CLibraryContext::CheckRangePTWide(1e5, std::nextafter(2275.42315, 3000.0)), std::int32_t);
-  EXPECT_NO_THROW(CLibraryContext::CheckRangePTWide(1e5, 272.87684999999993 + 0.0) );
+  EXPECT_EQ(CLibraryContext::CheckRangePT(100000000.00000001, 500), qel::ErrorNone);
+  EXPECT_EQ(CLibraryContext::CheckRangePT(std::nextafter(100000000.00000001, 1e9), 500), qel::ErrorOutOfRange);
+  EXPECT_EQ(CLibraryContext::CheckRangePT(1e5, 2273.1500000000005), qel::ErrorNone);
+  EXPECT_EQ(CLibraryContext::CheckRangePT(1e5, std::nextafter(2273.1500000000005, 3000.0)), qel::ErrorOutOfRange);
+  EXPECT_EQ(CLibraryContext::CheckRangePTWide(1e5, 2275.42315), qel::ErrorNone);
+  EXPECT_EQ(CLibraryContext::CheckRangePTWide(1e5, std::nextafter(2275.42315, 3000.0)), qel::ErrorOutOfRange);
+  EXPECT_EQ(CLibraryContext::CheckRangePTWide(1e5, 272.87684999999993 + 0.0), qel::ErrorNone);
 }
 
 }  // namespace

@@ -143,10 +143,10 @@ TEST_F(PhPsApi, InputCheckOfEnthalpy) {
     // A pair that passes reaches the engine (at p = 0 the vapour solve finds no root).
     EXPECT_EQ(CodeOf(qelVPH, c.p, c.h) == qel::ErrorOutOfRange, !c.passes) << c.p << " Pa, " << c.h << " J/kg";
   }
-  EXPECT_NO_THROW(qel::CheckRangePH(1e5, 7.4e6));
-  EXPECT_NO_THROW(qel::CheckRangePH(1e5, 7400000.000000002));
-  EXPECT_THROW(qel::CheckRangePH(1e5, std::nextafter(7400000.000000002, 1e7)), std::int32_t);
-  EXPECT_NO_THROW(qel::CheckRangePH(kNaN, kNaN));
+  EXPECT_EQ(qel::CheckRangePH(1e5, 7.4e6), qel::ErrorNone);
+  EXPECT_EQ(qel::CheckRangePH(1e5, 7400000.000000002), qel::ErrorNone);
+  EXPECT_EQ(qel::CheckRangePH(1e5, std::nextafter(7400000.000000002, 1e7)), qel::ErrorOutOfRange);
+  EXPECT_EQ(qel::CheckRangePH(kNaN, kNaN), qel::ErrorNone);
   qelSETCHECKRANGEMODE(0);
   for (const auto& c : cases) {
     qel::CalcSettings s = EngineSettings(1);
@@ -182,28 +182,22 @@ TEST_F(PhPsApi, InputCheckOfEntropy) {
                  {highest * (1 + 1e-9), false}, {0.5 * (lowest + highest), true}};
     for (const auto& c : cases) {
       qel::CalcSettings s = EngineSettings(1);
-      bool passed = true;
-      try {
-        qel::CheckRangePS(s, p, c.s);
-      } catch (std::int32_t code) {
-        EXPECT_EQ(code, qel::ErrorOutOfRange);
-        passed = false;
-      }
-      EXPECT_EQ(passed, c.passes) << p << " Pa, " << c.s << " J/(kg K)";
+      EXPECT_EQ(qel::CheckRangePS(s, p, c.s), c.passes ? qel::ErrorNone : qel::ErrorOutOfRange)
+          << p << " Pa, " << c.s << " J/(kg K)";
       if (!c.passes) EXPECT_EQ(CodeOf(qelHPS, p, c.s), qel::ErrorOutOfRange) << p << " " << c.s;
     }
   }
   // 50 MPa takes the region-5 bound; above, the region-2 bound at 1073.15 K.
   const double s = region2::S2PT(50e6, 1073.15) * 1.001;
-  EXPECT_NO_THROW(qel::CheckRangePS(EngineSettings(1), 50e6, s));
-  EXPECT_THROW(qel::CheckRangePS(EngineSettings(1), 50e6 + 1, s), std::int32_t);
-  EXPECT_THROW(qel::CheckRangePS(EngineSettings(1), -1, 1000), std::int32_t);
-  EXPECT_THROW(qel::CheckRangePS(EngineSettings(1), 1.001e8, 1000), std::int32_t);
-  EXPECT_NO_THROW(qel::CheckRangePS(EngineSettings(1), kNaN, kNaN));
+  EXPECT_EQ(qel::CheckRangePS(EngineSettings(1), 50e6, s), qel::ErrorNone);
+  EXPECT_EQ(qel::CheckRangePS(EngineSettings(1), 50e6 + 1, s), qel::ErrorOutOfRange);
+  EXPECT_EQ(qel::CheckRangePS(EngineSettings(1), -1, 1000), qel::ErrorOutOfRange);
+  EXPECT_EQ(qel::CheckRangePS(EngineSettings(1), 1.001e8, 1000), qel::ErrorOutOfRange);
+  EXPECT_EQ(qel::CheckRangePS(EngineSettings(1), kNaN, kNaN), qel::ErrorNone);
   // A wider tolerance widens the entropy bounds.
   qel::CalcSettings wide = EngineSettings(1);
   wide.m_tolerance = 1e-6;
-  EXPECT_NO_THROW(qel::CheckRangePS(wide, 1e6, region5::S5PT(1e6, 2273.15) * (1 + 5e-7)));
+  EXPECT_EQ(qel::CheckRangePS(wide, 1e6, region5::S5PT(1e6, 2273.15) * (1 + 5e-7)), qel::ErrorNone);
 }
 
 TEST_F(PhPsApi, TransportEndCheck) {
@@ -229,14 +223,9 @@ TEST_F(PhPsApi, TransportEndCheck) {
   };
   for (const auto& c : cases) {
     for (bool clause : {true, false}) {
-      bool passed = true;
-      try {
-        qel::CheckRangeTransportWide(c.p, c.T, clause);
-      } catch (std::int32_t code) {
-        EXPECT_EQ(code, qel::ErrorOutOfRange);
-        passed = false;
-      }
-      EXPECT_EQ(passed, clause ? c.withClause : c.withoutClause) << c.p << " Pa, " << c.T << " K, clause " << clause;
+      const bool passes = clause ? c.withClause : c.withoutClause;
+      EXPECT_EQ(qel::CheckRangeTransportWide(c.p, c.T, clause), passes ? qel::ErrorNone : qel::ErrorOutOfRange)
+          << c.p << " Pa, " << c.T << " K, clause " << clause;
     }
   }
 }

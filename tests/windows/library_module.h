@@ -7,25 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/exported_names.h"
+
 namespace qel_windows {
 
-struct ExportedName {
-  const char* name;
-  int ordinal;
-  const char* function;   // first name of the function that carries this name
-  const char* result;     // kind of the result: double, int32, text, wtext, object
-  const char* arguments;  // kinds of the arguments, separated by ';'
-};
-
-// Every built row of the master table of exports.
-inline const std::vector<ExportedName>& ExportedNames() {
-  static const std::vector<ExportedName> names = {
-#define QEL_EXPORTED_NAME(name, ordinal, function, result, arguments) {#name, ordinal, #function, #result, arguments},
-#include "export_list.inc"
-#undef QEL_EXPORTED_NAME
-  };
-  return names;
-}
+using qel_test::ExportedName;
+using qel_test::ExportedNames;
 
 // The library, loaded once by its file name the way the host adapters load it; null if
 // it failed to load.

@@ -1,11 +1,22 @@
-// Writes the results of the built UBOQEL6.dll's property functions over a fixed grid of
-// arguments, bit for bit, one line per call with the last error, in both check-range
-// modes. tools/test-all.sh runs it for both Windows widths and compares the two files:
-// the 32-bit and the 64-bit library must give the same numbers.
+// Writes the results of the built library's property functions over a fixed grid of
+// arguments, bit for bit, one line per call with the last error and the floating-point
+// status flags it leaves, in both check-range modes; refused arguments (outside every range) are part of the grid. tools/test-all.sh
+// runs it for both Windows widths and compares the two files: the 32-bit and the 64-bit
+// UBOQEL6.dll must give the same numbers. Natively it loads the built libuboqel6.so, so a
+// change that must not alter any result is proven by the files before and after it.
 //
 //   qel_export_values OUTPUT_FILE
+#ifdef _WIN32
 #include <windows.h>
 
+#include "windows/library_module.h"
+#else
+#include <dlfcn.h>
+
+#include "support/exported_names.h"
+#endif
+
+#include <cfenv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -15,18 +26,38 @@
 #include <utility>
 #include <vector>
 
-#include "../library_module.h"
 #include "qel_types.h"
 #include "uboqel6.h"
 
 namespace {
 
-using qel_windows::ByOrdinal;
-using qel_windows::ExportedName;
+using qel_test::ExportedName;
 
-// Argument values by the number of arguments of a function, so every grid stays small.
+#ifdef _WIN32
+// The DLL as the host adapters bind it: by ordinal.
+bool LoadLibraryUnderTest() { return qel_windows::Library() != nullptr; }
+void* Function(const ExportedName& e) { return qel_windows::ByOrdinal(e.ordinal); }
+#else
+// The shared library of this build, by name.
+void* g_library = nullptr;
+bool LoadLibraryUnderTest() {
+  g_library = dlopen(QEL_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
+  if (!g_library) std::fprintf(stderr, "%s\n", dlerror());
+  return g_library != nullptr;
+}
+void* Function(const ExportedName& e) { return dlsym(g_library, e.name); }
+#endif
+
+void* FunctionNamed(const char* name) {
+  for (const ExportedName& e : qel_test::ExportedNames())
+    if (std::strcmp(e.name, name) == 0) return Function(e);
+  return nullptr;
+}
+
+// Argument values by the number of arguments of a function, so every grid stays small;
+// 1e7 and 2e8 lie beyond the enthalpy and pressure ranges.
 const std::vector<double> kMany = {-1,  0,   0.3,     1,   273.16, 300, 500, 647.096, 1000, 2000,
-                                   611.657, 1e5, 1e6, 1e7, 2.2064e7, 5e7, 1e8, 2e5, 2.8e6, 6.5e3};
+                                   611.657, 1e5, 1e6, 1e7, 2.2064e7, 5e7, 1e8, 2e5, 2.8e6, 6.5e3, 2e8};
 const std::vector<double> kSome = {0.5, 300, 647.096, 1000, 1e5, 1e7, 2.8e6, 6.5e3};
 const std::vector<double> kFew = {0.8, 400, 800, 1e5, 1e7};
 const std::vector<std::int32_t> kIds = {0, 5, 17, 18, 19, 25, -1};
@@ -168,7 +199,11 @@ class Writer {
   void Call(const ExportedName& e, void* f, bool intResult, const std::vector<Arg>& args, int outs) {
     double out[14];
     for (double& o : out) o = -7.0;
+    // The floating-point status flags the call leaves, from a clear start: a failed call
+    // clears them, a successful one leaves those its arithmetic raised.
+    std::feclearexcept(FE_ALL_EXCEPT);
     const double r = intResult ? CallWith<std::int32_t>(f, args, outs, out) : CallWith<double>(f, args, outs, out);
+    const int flags = std::fetestexcept(FE_ALL_EXCEPT);
     std::fprintf(file_, "%s(", e.name);
     for (std::size_t k = 0; k < args.size(); ++k) {
       if (k) std::fputc(',', file_);
@@ -179,12 +214,12 @@ class Writer {
     if (intResult) std::fprintf(file_, ") = %d", static_cast<int>(r));
     else std::fprintf(file_, ") = %016" PRIx64, Bits(r));
     for (int k = 0; k < outs; ++k) std::fprintf(file_, " %016" PRIx64, Bits(out[k]));
-    std::fprintf(file_, " e%d\n", LastError());
+    std::fprintf(file_, " e%d f%02x\n", LastError(), flags);
     ++calls_;
   }
 
   static int LastError() {
-    static const auto get = reinterpret_cast<std::int32_t(QEL_CALL*)()>(ByOrdinal(QEL_ORDINAL_qelGETLASTERROR));
+    static const auto get = reinterpret_cast<std::int32_t(QEL_CALL*)()>(FunctionNamed("qelGETLASTERROR"));
     return get ? get() : -99;
   }
 
@@ -199,8 +234,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qel_export_values OUTPUT_FILE\n");
     return 2;
   }
-  if (!qel_windows::Library()) {
-    std::fprintf(stderr, "UBOQEL6.dll did not load (%lu)\n", GetLastError());
+  if (!LoadLibraryUnderTest()) {
+    std::fprintf(stderr, "the library did not load\n");
     return 1;
   }
   FILE* file = std::fopen(argv[1], "w");
@@ -209,15 +244,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto setCheckRange =
-      reinterpret_cast<std::int32_t(QEL_CALL*)(std::int32_t)>(ByOrdinal(QEL_ORDINAL_qelSETCHECKRANGEMODE));
+      reinterpret_cast<std::int32_t(QEL_CALL*)(std::int32_t)>(FunctionNamed("qelSETCHECKRANGEMODE"));
   Writer writer(file);
   for (int mode : {1, 0}) {
     if (setCheckRange) setCheckRange(mode);
     std::fprintf(file, "# check-range mode %d\n", mode);
-    for (const ExportedName& e : qel_windows::ExportedNames()) {
+    for (const ExportedName& e : qel_test::ExportedNames()) {
       const std::string result = e.result;
       if ((result != "double" && result != "int32") || ChangesState(e.name)) continue;
-      writer.Function(e, ByOrdinal(e.ordinal), result == "int32");
+      writer.Function(e, Function(e), result == "int32");
     }
     if (!setCheckRange) break;
   }
