@@ -31,25 +31,29 @@ enum class Removal { Keep, Written, Tree };
 
 // One key of HKEY_CLASSES_ROOT and, unless value is null, one string value in it (name
 // null: the key's default value). modulePath: the value is the module's full path.
+// shared: 64-bit Windows keeps the key once for its 32- and its 64-bit registry view (the
+// ProgIDs and the AppID), so the servers of both widths write it; the class key has one
+// copy per view.
 struct Entry {
   const wchar_t* key;
   Removal removal;
   const wchar_t* name;
   const wchar_t* value;
   bool modulePath;
+  bool shared = false;
 };
 
 const Entry kAppIdEntries[] = {
-    {L"AppID\\" QEL_LIBID, Removal::Written, nullptr, L"UBOQEL6A", false},
-    {L"AppID\\UBOQEL6A.DLL", Removal::Written, L"AppID", QEL_LIBID, false},
+    {L"AppID\\" QEL_LIBID, Removal::Written, nullptr, L"UBOQEL6A", false, true},
+    {L"AppID\\UBOQEL6A.DLL", Removal::Written, L"AppID", QEL_LIBID, false, true},
 };
 
 const Entry kClassEntries[] = {
-    {L"QEL.QELCalculator.6", Removal::Written, nullptr, kFriendlyName, false},
-    {L"QEL.QELCalculator.6\\CLSID", Removal::Written, nullptr, QEL_CLSID, false},
-    {L"QEL.QELCalculator", Removal::Written, nullptr, kFriendlyName, false},
-    {L"QEL.QELCalculator\\CLSID", Removal::Written, nullptr, QEL_CLSID, false},
-    {L"QEL.QELCalculator\\CurVer", Removal::Written, nullptr, kVersionedProgId, false},
+    {L"QEL.QELCalculator.6", Removal::Written, nullptr, kFriendlyName, false, true},
+    {L"QEL.QELCalculator.6\\CLSID", Removal::Written, nullptr, QEL_CLSID, false, true},
+    {L"QEL.QELCalculator", Removal::Written, nullptr, kFriendlyName, false, true},
+    {L"QEL.QELCalculator\\CLSID", Removal::Written, nullptr, QEL_CLSID, false, true},
+    {L"QEL.QELCalculator\\CurVer", Removal::Written, nullptr, kVersionedProgId, false, true},
     {L"CLSID\\" QEL_CLSID, Removal::Tree, nullptr, kFriendlyName, false},
     {L"CLSID\\" QEL_CLSID L"\\ProgID", Removal::Written, nullptr, kVersionedProgId, false},
     {L"CLSID\\" QEL_CLSID L"\\VersionIndependentProgID", Removal::Written, nullptr, kProgId, false},
@@ -117,15 +121,33 @@ HRESULT WriteEntries(const Entry (&entries)[N], const wchar_t* modulePath) {
 }
 
 // In reverse order, so that a key is looked at after everything written below it; every
-// entry is tried, the first failure is returned.
+// entry is tried, the first failure is returned. keepShared: the shared entries stay.
 template <size_t N>
-HRESULT RemoveEntries(const Entry (&entries)[N]) {
+HRESULT RemoveEntries(const Entry (&entries)[N], bool keepShared) {
   HRESULT first = S_OK;
   for (size_t i = N; i-- > 0;) {
+    if (keepShared && entries[i].shared) continue;
     const HRESULT hr = RemoveEntry(entries[i]);
     if (FAILED(hr) && SUCCEEDED(first)) first = hr;
   }
   return first;
+}
+
+// Whether the server of the other width still has the class registered in the other
+// registry view of 64-bit Windows (32-bit Windows has one view and ignores the flag, so
+// there this asks for the class key of this server, looked at after it was removed).
+bool OtherWidthRegistered() {
+#if defined(_WIN64)
+  constexpr REGSAM kOtherView = KEY_WOW64_32KEY;
+#else
+  constexpr REGSAM kOtherView = KEY_WOW64_64KEY;
+#endif
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\" QEL_CLSID L"\\InprocServer32", 0, KEY_QUERY_VALUE | kOtherView,
+                    &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
 }
 
 HRESULT RegisterCategories() {
@@ -237,13 +259,22 @@ STDAPI DllRegisterServer() {
 STDAPI DllUnregisterServer() {
   using namespace qel_com;
   ComScope com;
-  HRESULT hr = RemoveEntries(kClassEntries);
+  // The keys that both widths share stay while the server of the other width is registered:
+  // its scripts still find the class by its ProgIDs.
+  HRESULT hr = RemoveEntries(kClassEntries, true);
+  const bool otherWidth = OtherWidthRegistered();
+  if (!otherWidth) {
+    const HRESULT shared = RemoveEntries(kClassEntries, false);
+    if (SUCCEEDED(hr)) hr = shared;
+  }
   const HRESULT library = UnregisterTypeLibrary();
   if (SUCCEEDED(hr)) hr = library;
-  const HRESULT appId = RemoveEntries(kAppIdEntries);
+  const HRESULT appId = RemoveEntries(kAppIdEntries, otherWidth);
   if (SUCCEEDED(hr)) hr = appId;
-  const HRESULT categories = UnregisterUnusedCategories();
-  if (SUCCEEDED(hr)) hr = categories;
+  if (!otherWidth) {
+    const HRESULT categories = UnregisterUnusedCategories();
+    if (SUCCEEDED(hr)) hr = categories;
+  }
   return hr;
 }
 

@@ -2,7 +2,9 @@
 # Drives the Wine programs of the automation server's tests (run by ctest):
 #
 #   com_driver.sh register   BUILD BIN WINE-RUN ARCH   regsvr32 twice, then the registry holds every entry
-#   com_driver.sh unregister BUILD BIN WINE-RUN ARCH   regsvr32 /u, then every entry is gone
+#   com_driver.sh unregister BUILD BIN WINE-RUN ARCH   regsvr32 /u, then every entry is gone; in
+#                                                      a 64-bit prefix, then also with the server
+#                                                      of the other width registered
 #   com_driver.sh script     BUILD FILE WINE-RUN ARCH  runs a .vbs or .js under cscript
 #
 # BUILD is the build tree (its Wine prefix is the one tools/wine-run.sh uses), BIN the folder
@@ -39,8 +41,24 @@ case $mode in
     run "$target/com_registry_check.exe" registered
     ;;
   unregister)
-    run "$system/regsvr32.exe" /u /s "$(windows_path "$target/UBOQEL6A.dll")"
+    server=$(windows_path "$target/UBOQEL6A.dll")
+    run "$system/regsvr32.exe" /u /s "$server"
     run "$target/com_registry_check.exe" unregistered
+    if [ "$arch" = win64 ]; then
+      # 64-bit Windows keeps the class key once per registry view, but the ProgIDs, the
+      # AppID and the category descriptions once for both: while the server of the other
+      # width stays registered, they stay.
+      run "$system/regsvr32.exe" /s "$server"
+      run "$target/com_registry_check.exe" add-other-width
+      run "$system/regsvr32.exe" /u /s "$server"
+      status=0
+      run "$target/com_registry_check.exe" shared-kept || status=$?
+      run "$target/com_registry_check.exe" remove-other-width
+      # Unregistered again once the other width is gone: nothing is left.
+      run "$system/regsvr32.exe" /u /s "$server"
+      run "$target/com_registry_check.exe" unregistered
+      exit $status
+    fi
     ;;
   script)
     run "$system/cscript.exe" //nologo "$(windows_path "$target")"
