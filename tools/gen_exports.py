@@ -243,6 +243,19 @@ def module_definition(rows, stdcall):
     return '\n'.join(out)
 
 
+def import_definition(rows, stdcall):
+    """The module definition users link against: every exported name, at its ordinal, as a
+    caller's compiler names it. On 32-bit Windows that is the stdcall decoration name@bytes;
+    an import library made from it with the decoration killed (dlltool --kill-at, or the
+    linker's own librarian) binds each decorated symbol to the DLL's undecorated name."""
+    out = ['LIBRARY UBOQEL6.dll', 'EXPORTS']
+    for r in rows:
+        if r.built:
+            out.append('  %s%s @%d' % (r.name, '@%d' % r.stack_bytes() if stdcall else '', r.ordinal))
+    out.append('')
+    return '\n'.join(out)
+
+
 def export_list(rows):
     """Every name the built library exports, for the tests that bind the built DLL."""
     out = ['// Every exported name of the built library:',
@@ -276,6 +289,8 @@ def main():
     write_if_changed(os.path.join(a.outdir, 'uboqel6.h'), header(rows))
     write_if_changed(os.path.join(a.outdir, 'exports.inc'), forwarders(rows))
     write_if_changed(os.path.join(a.outdir, 'uboqel6.def'), module_definition(rows, a.stdcall))
+    os.makedirs(os.path.join(a.outdir, 'import'), exist_ok=True)
+    write_if_changed(os.path.join(a.outdir, 'import', 'UBOQEL6.def'), import_definition(rows, a.stdcall))
     write_if_changed(os.path.join(a.outdir, 'context_methods.inc'), context_methods(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object.inc'), interface_table(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object_cases.inc'), interface_cases(rows))

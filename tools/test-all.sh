@@ -11,6 +11,9 @@
 #   octave   the MATLAB gateways as Octave MEX files in build-octave, their tests in
 #            octave-cli (tests/matlab/run_octave_tests.sh)
 #   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
+#   dist     a C program per target compiled and linked against dist/ alone (header and
+#            import or shared library), run natively or under Wine, its values checked
+#            against the published IF97 values (tests/dist/run_dist_consumers.sh)
 # The test runs go side by side; each one's log is printed after it ends.
 #
 #   QEL_SKIP_DEPS=1   do not run tools/install-deps.sh
@@ -149,5 +152,12 @@ if [ -x build-win64/bin/qel_export_values.exe ] && [ -x build-win32/bin/qel_expo
   widths 2>&1 | tee "$logs/widths.log"
   record widths "$([ "${PIPESTATUS[0]}" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - begin))
 fi
+
+# 4. The deliverables as their users link them.
+begin=$(date +%s)
+echo
+echo "-------------------- dist --------------------"
+tests/dist/run_dist_consumers.sh 2>&1 | tee "$logs/dist.log"
+record dist "$([ "${PIPESTATUS[0]}" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - begin))
 
 summary
