@@ -16,6 +16,10 @@ using LibraryFunction2 = double(QEL_CALL*)(double, double);
 double CallLibrary1(LibraryFunction1 function, double a, CalcResult& result);
 double CallLibrary2(LibraryFunction2 function, double a, double b, CalcResult& result);
 
+// The density from the specific volume: the volume's error when it has one, else 1/v, and
+// "Error: division by zero." for v = 0. An earlier density value is kept with an error.
+void DeriveDensity(const CalcResult& volume, CalcResult& density);
+
 }  // namespace qelcalc
 
 #endif

@@ -368,17 +368,7 @@ void CQELCalcModel::Calculate() {
     default: break;
   }
 
-  // Density from the specific volume.
-  CalcResult& volume = m_state.Result(O::Volume);
-  CalcResult& density = m_state.Result(O::Density);
-  if (!volume.error.empty()) {
-    density.error = volume.error;
-  } else if (volume.value != 0) {
-    density.value = 1.0 / volume.value;
-    density.error.clear();
-  } else {
-    density.error = CalcString(IDS_DIVISION_BY_ZERO);
-  }
+  DeriveDensity(m_state.Result(O::Volume), m_state.Result(O::Density));
 }
 
 void CQELCalcModel::ShowResults() {

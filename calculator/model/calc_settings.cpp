@@ -32,6 +32,19 @@ long CheckFixed(const RegistryValue& value, std::uint32_t type, std::size_t size
   return value.data.size() == size ? 0 : kErrorInvalidData;
 }
 
+// A value of fixed size: a DWORD, or a double as exactly its 8 bytes (a shorter or longer
+// binary value is refused).
+template <typename T>
+long ReadFixedSetting(ISettingsStore& store, const std::string& name, std::uint32_t type, T& value, T def) {
+  long result = ReadSetting(store, name, [&](const RegistryValue& v) {
+    long e = CheckFixed(v, type, sizeof value);
+    if (e == 0) std::memcpy(&value, v.data.data(), sizeof value);
+    return e;
+  });
+  if (result != 0) value = def;
+  return result;
+}
+
 long WriteSetting(ISettingsStore& store, const std::string& name, std::uint32_t type, const void* data,
                   std::size_t size) {
   return HresultFromWin32(store.WriteValue(SettingsKeyPath(), name, type, data, size));
@@ -45,24 +58,11 @@ long HresultFromWin32(long error) {
 }
 
 long ReadDwordSetting(ISettingsStore& store, const std::string& name, std::int32_t& value, std::int32_t def) {
-  long result = ReadSetting(store, name, [&](const RegistryValue& v) {
-    long e = CheckFixed(v, RegistryDword, sizeof value);
-    if (e == 0) std::memcpy(&value, v.data.data(), sizeof value);
-    return e;
-  });
-  if (result != 0) value = def;
-  return result;
+  return ReadFixedSetting(store, name, RegistryDword, value, def);
 }
 
 long ReadDoubleSetting(ISettingsStore& store, const std::string& name, double& value, double def) {
-  // Only the 8 bytes of a double count; a shorter or longer binary value is refused.
-  long result = ReadSetting(store, name, [&](const RegistryValue& v) {
-    long e = CheckFixed(v, RegistryBinary, sizeof value);
-    if (e == 0) std::memcpy(&value, v.data.data(), sizeof value);
-    return e;
-  });
-  if (result != 0) value = def;
-  return result;
+  return ReadFixedSetting(store, name, RegistryBinary, value, def);
 }
 
 long ReadStringSetting(ISettingsStore& store, const std::string& name, std::string& value, const std::string& def) {

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <string_view>
 
 #ifdef _WIN32
@@ -155,7 +154,11 @@ std::string FormatSignificant(double x, int digits) {
   const char* p = scientific;
   for (; p < conversion.ptr && *p != 'e'; ++p)
     if (IsDigit(*p)) mantissa += *p;
-  int decpt = std::atoi(p + 1) + 1;
+  // The exponent after 'e': a sign and at least two digits.
+  int exponent = 0;
+  const bool negativeExponent = p + 1 < conversion.ptr && p[1] == '-';
+  for (const char* q = p + 2; q < conversion.ptr; ++q) exponent = exponent * 10 + (*q - '0');
+  int decpt = (negativeExponent ? -exponent : exponent) + 1;
   if (x == 0) decpt = 0;
   const int magnitude = decpt - 1;
   const bool exponential = magnitude < -1 || magnitude > ndigit - 1;

@@ -58,8 +58,11 @@ constexpr CatalogueList kCatalogue[kUnitQuantityCount] = {
 }  // namespace
 
 int SiUnitStringId(UnitQuantity quantity) {
-  // The SI unit is the first entry of each list (A = 1, B = 0).
-  return kCatalogue[static_cast<int>(quantity)].entries[0].name;
+  constexpr int kSiUnits[kUnitQuantityCount] = {
+      IDS_UNIT_PA,  IDS_UNIT_K,    IDS_UNIT_J_KG, IDS_UNIT_J_KGK, IDS_UNIT_BLANK, IDS_UNIT_M3_KG, IDS_UNIT_M_S,
+      IDS_UNIT_W_MK, IDS_UNIT_PA_S, IDS_UNIT_M2_S, IDS_UNIT_K_PA,  IDS_UNIT_N_M,   IDS_UNIT_KG_M3,
+  };
+  return kSiUnits[static_cast<int>(quantity)];
 }
 
 bool CQELCalcUnit::Init(const std::string& name, double a, double b) {
