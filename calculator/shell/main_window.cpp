@@ -65,7 +65,17 @@ void CQELCalcMainDlg::SetOutputLabel(CalcOutput output, const std::string& text)
 }
 
 void CQELCalcMainDlg::SetOutputText(CalcOutput output, const std::string& text) {
-  SetItemText(OutputInfo(output).editId, text);
+  const int edit = OutputInfo(output).editId;
+  SetItemText(edit, text);
+  if (m_outputTips) {
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Window();
+    tool.uId = reinterpret_cast<UINT_PTR>(Item(edit));
+    std::string tip = text;
+    tool.lpszText = tip.data();
+    SendMessageA(m_outputTips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void CQELCalcMainDlg::UpdateControls() {
@@ -169,6 +179,7 @@ void CQELCalcMainDlg::OnInitDialog() {
 
   m_unitsDlg.SetState(m_model.State());
   SetItemText(IDC_INPUT_GROUP, CalcString(IDS_INPUT_PARAMETERS));
+  CreateOutputTips();
   m_model.SetRowLabels();
   m_initialised = true;
   m_model.SwitchMode(m_model.State().m_calcMode);
@@ -192,6 +203,27 @@ bool CQELCalcMainDlg::InitTab(int tabId, int firstString, int lastString, const 
     }
   }
   return true;
+}
+
+void CQELCalcMainDlg::CreateOutputTips() {
+  m_outputTips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window(), nullptr, Module(),
+                                 nullptr);
+  if (!m_outputTips) return;
+  // Long texts wrap at about the width of the edit's row.
+  RECT row{0, 0, 200, 0};
+  MapDialogRect(Window(), &row);
+  SendMessageA(m_outputTips, TTM_SETMAXTIPWIDTH, 0, row.right);
+  for (int i = 0; i < kOutputCount; ++i) {
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Window();
+    tool.uId = reinterpret_cast<UINT_PTR>(Item(OutputInfo(static_cast<CalcOutput>(i)).editId));
+    char empty[] = "";
+    tool.lpszText = empty;
+    SendMessageA(m_outputTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void CQELCalcMainDlg::FatalInitError(const std::string& text) {

@@ -36,6 +36,7 @@ class CQELCalcMainDlg : public CDialog, public ICalcView {
   void OnInitDialog();
   bool InitTab(int tabId, int firstString, int lastString, const char* missing, const char* failing);
   void FatalInitError(const std::string& text);
+  void CreateOutputTips();
   void OnCommand(int id, int code, HWND control);
   bool OnMenuCommand(int id);
   INT_PTR OnNotify(const NMHDR& header);
@@ -56,6 +57,9 @@ class CQELCalcMainDlg : public CDialog, public ICalcView {
   HMENU m_menu = nullptr;
   HWND m_modeTab = nullptr;
   HWND m_stateTab = nullptr;
+  // The output edits are narrower than most error texts: each one's tip shows its whole
+  // text.
+  HWND m_outputTips = nullptr;
   bool m_initialised = false;
   // Activation hand-over: 0 idle, 1 main window just activated from elsewhere, 2 log
   // window activated on the main window's behalf.

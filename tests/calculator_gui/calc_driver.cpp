@@ -290,6 +290,14 @@ std::vector<std::string> Calculator::ComboEntries(HWND combo) {
   return entries;
 }
 
+std::optional<std::string> Calculator::TipText(int id) {
+  ProbeChannel& probe = Probe();
+  probe.block->request = ProbeToolTipText;
+  probe.block->count = 0;
+  if (!probe.Ask(Item(id)) || probe.block->count == 0) return std::nullopt;
+  return std::string(probe.block->text);
+}
+
 void Calculator::PressKey(WORD key) {
   SetForegroundWindow(main_);
   WaitFor([&] { return GetForegroundWindow() == main_; }, 2000);

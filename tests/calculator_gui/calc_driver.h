@@ -87,6 +87,9 @@ class Calculator {
   bool PickCombo(int comboId, const std::string& entry) { return PickComboIn(main_, comboId, entry); }
   static bool PickComboIn(HWND dialog, int comboId, const std::string& entry);
   static std::vector<std::string> ComboEntries(HWND combo);
+  // The text of the tip that the control shows when the mouse rests on it; nullopt when
+  // it has none.
+  std::optional<std::string> TipText(int id);
   // Presses and releases a key on the keyboard, with the main window in front.
   void PressKey(WORD key);
   // Clicks the upper or the lower arrow of an up-down control.

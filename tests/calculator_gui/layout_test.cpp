@@ -139,7 +139,8 @@ TEST_F(CalculatorGui, AtAnotherDpiTheLayoutScalesWithTheDialogUnits) {
 }
 
 // Pictures for a person to look at, in the build tree: <build>/calculator-screenshots/
-// (mode101.bmp ... mode109.bmp, log.bmp, and mode101-144dpi.bmp of the test above).
+// (mode101.bmp ... mode109.bmp, mode101-out-of-range.bmp, log.bmp, and mode101-144dpi.bmp
+// of the test above).
 TEST_F(CalculatorGui, ScreenshotsOfTheNineModesAndTheLogWindow) {
   auto calc = StartFresh();
   ASSERT_TRUE(calc);
@@ -152,7 +153,13 @@ TEST_F(CalculatorGui, ScreenshotsOfTheNineModesAndTheLogWindow) {
     const std::string file = folder + "\\mode" + std::to_string(mode) + ".bmp";
     EXPECT_TRUE(calc->Screenshot(calc->Main(), file)) << file;
   }
+  // A failing state: every row shows the library's error text.
   calc->SelectTab(IDC_MODE_TAB, 0);
+  calc->Type(IDC_INPUT1_EDIT, "200");
+  RedrawWindow(calc->Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(150);
+  EXPECT_TRUE(calc->Screenshot(calc->Main(), folder + "\\mode101-out-of-range.bmp"));
+  calc->Type(IDC_INPUT1_EDIT, "1");
   calc->Command(ID_CMD_ENABLE_LOGGING);
   calc->Command(ID_CMD_SHOW_LOG_WINDOW);
   SetWindowPos(calc->Log(), nullptr, 0, 0, 520, 360, SWP_NOZORDER | SWP_NOACTIVATE);

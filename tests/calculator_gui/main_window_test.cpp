@@ -190,7 +190,11 @@ TEST_F(CalculatorGui, EveryModeShowsItsRowsWithTheLibrarysValuesAndErrors) {
     }
     calc->Type(IDC_INPUT1_EDIT, c.first);
     if (c.second) calc->Type(IDC_INPUT2_EDIT, c.second);
-    for (const auto& [row, outcome] : c.expected) ExpectShows(*calc, row, outcome);
+    for (const auto& [row, outcome] : c.expected) {
+      ExpectShows(*calc, row, outcome);
+      // The edit is narrower than an error text; its tip shows it whole.
+      EXPECT_EQ(calc->TipText(row.edit), calc->Text(row.edit)) << row.edit;
+    }
   }
   EXPECT_TRUE(calc->Running());
 }

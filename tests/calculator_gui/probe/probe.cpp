@@ -2,6 +2,8 @@
 // message and passes every message on unchanged.
 #include "probe.h"
 
+#include <commctrl.h>
+
 namespace qelcalc_gui {
 namespace {
 
@@ -18,12 +20,43 @@ void CollectMenu(HMENU menu, ProbeBlock& block) {
   }
 }
 
+// The tooltip window of the dialog: a window of this thread of the tooltip class whose
+// owner is the dialog.
+struct TipSearch {
+  HWND dialog;
+  HWND tips;
+};
+
+BOOL CALLBACK FindTips(HWND window, LPARAM parameter) {
+  TipSearch& search = *reinterpret_cast<TipSearch*>(parameter);
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && GetWindow(window, GW_OWNER) == search.dialog) {
+    search.tips = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 void Answer(ProbeBlock& block) {
   if (block.request == ProbeMenuStates) {
     block.count = 0;
     if (HMENU menu = GetMenu(block.window)) CollectMenu(menu, block);
   } else if (block.request == ProbeMapDialogRects) {
     for (LONG i = 0; i < block.count && i < kProbeCapacity; ++i) MapDialogRect(block.window, &block.rects[i]);
+  } else if (block.request == ProbeToolTipText) {
+    block.count = 0;
+    block.text[0] = '\0';
+    TipSearch search{GetParent(block.window), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindTips, reinterpret_cast<LPARAM>(&search));
+    if (!search.tips) return;
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = search.dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(block.window);
+    tool.lpszText = block.text;
+    SendMessageA(search.tips, TTM_GETTEXTA, kProbeTextCapacity, reinterpret_cast<LPARAM>(&tool));
+    block.count = 1;
   } else if (block.request == ProbeComboEntries) {
     block.count = 0;
     int used = 0;

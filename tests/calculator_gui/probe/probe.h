@@ -18,6 +18,7 @@ enum ProbeRequest : LONG {
   ProbeMenuStates = 1,   // the state of every command of the window's menu
   ProbeMapDialogRects = 2,  // MapDialogRect of the rectangles in `rects` for the window
   ProbeComboEntries = 3,    // the entries of the combo box `window`, in `text`
+  ProbeToolTipText = 4,     // the tip text of the control `window` in its dialog, in `text`
 };
 constexpr int kProbeTextCapacity = 16384;
 
