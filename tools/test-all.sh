@@ -4,7 +4,10 @@
 #
 #   native   ctest in build-native-ci
 #   win64    ctest in build-win64, test programs under wine64 in a fresh 64-bit prefix
-#   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix
+#            (among them QELCalc.exe driven through its windows, pictures of them left in
+#            build-win64/calculator-screenshots/)
+#   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix (the
+#            same, build-win32/calculator-screenshots/)
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   tsan     the core tests in build-tsan under ThreadSanitizer
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
