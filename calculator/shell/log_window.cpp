@@ -40,6 +40,9 @@ bool CQELCalcLogDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_P
     case WM_QELCALC_LOG_CHECKS:
       UpdateCheckMarks();
       return true;
+    case WM_QELCALC_OVERFLOW_WARNING:
+      ShowMessage(Window(), CalcString(IDS_LOG_OVERFLOW), m_title, MB_OK | MB_ICONWARNING);
+      return true;
     case WM_DESTROY:
       if (m_log) m_log->Attach(nullptr, 0);
       return false;
@@ -108,7 +111,10 @@ void CQELCalcLogDlg::InsertAtEnd(const std::string& text) {
 }
 
 void CQELCalcLogDlg::ShowOverflowWarning() {
-  ShowMessage(Window(), CalcString(IDS_LOG_OVERFLOW), m_title, MB_OK | MB_ICONWARNING);
+  // The box comes up once the append that overflowed is done: its message loop would let
+  // other appends run in the middle of this one, which then cut the edit by a length
+  // measured before them and the edit's limit would drop the newest text.
+  PostMessageA(Window(), WM_QELCALC_OVERFLOW_WARNING, 0, 0);
 }
 
 void CQELCalcLogDlg::ShowError(const std::string& text) {

@@ -111,9 +111,10 @@
 #define IDC_UNITS_B_LABEL 285
 #define IDC_UNITS_SELECTED_GROUP 286
 
-/* Private messages: the second step of the activation hand-over (to the main window) and
-   the refresh of the log window's check marks (to the log window). */
+/* Private messages: the second step of the activation hand-over (to the main window), the
+   refresh of the log window's check marks and the overflow warning (to the log window). */
 #define WM_QELCALC_ACTIVATION (WM_USER + 1)
 #define WM_QELCALC_LOG_CHECKS (WM_USER + 2)
+#define WM_QELCALC_OVERFLOW_WARNING (WM_USER + 3)
 
 #endif
