@@ -7,7 +7,7 @@ set(QEL_GENERATED_FILES ${QEL_GENERATED_DIR}/uboqel6.h ${QEL_GENERATED_DIR}/uboq
   ${QEL_GENERATED_DIR}/uboqel6.def ${QEL_GENERATED_DIR}/context_methods.inc
   ${QEL_GENERATED_DIR}/internal_object.inc ${QEL_GENERATED_DIR}/internal_object_cases.inc
   ${QEL_GENERATED_DIR}/export_list.inc ${QEL_GENERATED_DIR}/positive_value_cases.inc
-  ${QEL_GENERATED_DIR}/text_argument_cases.inc)
+  ${QEL_GENERATED_DIR}/text_argument_cases.inc ${QEL_GENERATED_DIR}/import/UBOQEL6.def)
 set(QEL_GENERATOR_FLAGS "")
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(QEL_GENERATOR_FLAGS --stdcall)

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs what is missing, then builds every deliverable into dist/:
 #   dist/linux   lib/libuboqel6.so, include/   native build (build-native-ci)
-#   dist/win64   UBOQEL6.dll, lib/, include/   64-bit Windows (build-win64)
-#   dist/win32   UBOQEL6.dll, lib/, include/   32-bit Windows (build-win32)
+#   dist/win64   UBOQEL6.dll, UBOQEL6.def, QELCalc.exe, the add-ins, lib/, include/
+#                64-bit Windows (build-win64)
+#   dist/win32   the same for 32-bit Windows (build-win32)
 # The three builds run side by side; each one's log is <build dir>/build-all.log.
 #
 #   QEL_SKIP_DEPS=1   do not run tools/install-deps.sh

@@ -467,12 +467,17 @@ def version_script(rows):
     return '\n'.join(out)
 
 
-def ordinal_import_definition(rows, stdcall):
-    """Import definition (for dlltool) of the library functions `rows`, bound by ordinal."""
+def import_definition(rows, stdcall, by_ordinal_only=False):
+    """Import definition (for dlltool) of the library functions `rows`, each at its ordinal,
+    named as a caller's compiler names it: on 32-bit Windows the stdcall decoration
+    name@bytes, which an import library made with the decoration killed (dlltool --kill-at,
+    or the linker's own librarian) binds to the DLL's undecorated name. The module definition
+    users link against carries the names; our adapters bind by ordinal only (NONAME)."""
     out = ['LIBRARY UBOQEL6.dll', 'EXPORTS']
     for r in sorted(rows, key=lambda r: r.ordinal):
-        symbol = '%s@%d' % (r.name, r.stack_bytes()) if stdcall else r.name
-        out.append('  %s @%d NONAME' % (symbol, r.ordinal))
+        if r.built:
+            symbol = '%s@%d' % (r.name, r.stack_bytes()) if stdcall else r.name
+            out.append('  %s @%d%s' % (symbol, r.ordinal, ' NONAME' if by_ordinal_only else ''))
     out.append('')
     return '\n'.join(out)
 
@@ -504,6 +509,8 @@ def main():
         write_if_changed(os.path.join(a.outdir, name), text)
     write_if_changed(os.path.join(a.outdir, 'exports.inc'), forwarders(rows))
     write_if_changed(os.path.join(a.outdir, 'uboqel6.def'), module_definition(rows, a.stdcall))
+    os.makedirs(os.path.join(a.outdir, 'import'), exist_ok=True)
+    write_if_changed(os.path.join(a.outdir, 'import', 'UBOQEL6.def'), import_definition(rows, a.stdcall))
     write_if_changed(os.path.join(a.outdir, 'context_methods.inc'), context_methods(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object.inc'), interface_table(rows))
     write_if_changed(os.path.join(a.outdir, 'internal_object_cases.inc'), interface_cases(rows))

@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_exports import C_TYPES, ordinal_import_definition, read_table  # noqa: E402
+from gen_exports import C_TYPES, import_definition, read_table  # noqa: E402
 from generated_files import write_if_changed  # noqa: E402
 
 # Exported functions a worksheet cannot use: windows, the internal object, the wide text,
@@ -126,7 +126,7 @@ def ordinal_imports(functions, rows, stdcall):
         if not by_name[name].built:
             raise ValueError('the add-in needs %s' % name)
         needed[name] = by_name[name]
-    return ordinal_import_definition(needed.values(), stdcall)
+    return import_definition(needed.values(), stdcall, by_ordinal_only=True)
 
 
 REFERENCE_ACCESSORS = {'double': 'Number', 'int32': 'Integer', 'text': 'Text'}

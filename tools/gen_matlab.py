@@ -24,7 +24,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_exports import ordinal_import_definition, read_table  # noqa: E402
+from gen_exports import import_definition, read_table  # noqa: E402
 from generated_files import write_if_changed  # noqa: E402
 
 INPUT_KINDS = {'d': 'double', 'l': 'int32', 's': 'text'}
@@ -106,7 +106,7 @@ def mx_imports(path):
     return libraries
 
 
-def import_definition(library, names):
+def mx_import_definition(library, names):
     return '\n'.join(['LIBRARY %s.dll' % library, 'EXPORTS'] + ['  %s' % n for n in names] + [''])
 
 
@@ -163,14 +163,14 @@ def main():
     write_if_changed(os.path.join(args.outdir, 'gateways.cmake'), '\n'.join(listing) + '\n')
 
     for library, names in imports.items():
-        write_if_changed(os.path.join(args.outdir, library + '.def'), import_definition(library, names))
+        write_if_changed(os.path.join(args.outdir, library + '.def'), mx_import_definition(library, names))
     called = {g.name: g.row for g in built}
     for name in LAST_ERROR_FUNCTIONS:
         if not exports[name].built:
             sys.exit('gen_matlab: the gateways need %s' % name)
         called[name] = exports[name]
     write_if_changed(os.path.join(args.outdir, 'uboqel6_gateways.def'),
-                     ordinal_import_definition(called.values(), args.stdcall))
+                     import_definition(called.values(), args.stdcall, by_ordinal_only=True))
     write_if_changed(os.path.join(args.outdir, 'reference_calls.inc'), reference_calls(built))
 
 

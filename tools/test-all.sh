@@ -4,7 +4,10 @@
 #
 #   native   ctest in build-native-ci
 #   win64    ctest in build-win64, test programs under wine64 in a fresh 64-bit prefix
-#   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix
+#            (among them QELCalc.exe driven through its windows, pictures of them left in
+#            build-win64/calculator-screenshots/)
+#   win32    ctest in build-win32, test programs under Wine in a fresh 32-bit prefix (the
+#            same, build-win32/calculator-screenshots/)
 #   asan     ctest in build-asan (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   tsan     the core tests in build-tsan under ThreadSanitizer (QEL_TSAN)
 #   fuzz     tests/fuzz/run_gas_spec_fuzz.sh 60, when that script exists
@@ -12,6 +15,9 @@
 #            cases in octave-cli (tests/matlab/run_octave_tests.sh); the Windows builds'
 #            ctest runs the same table against the .mexw64/.mexw32 plug-ins
 #   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
+#   dist     a C program per target compiled and linked against dist/ alone (header and
+#            import or shared library), run natively or under Wine, its values checked
+#            against the published IF97 values (tests/dist/run_dist_consumers.sh)
 # The test runs go side by side; each one's log is printed after it ends.
 #
 #   QEL_SKIP_DEPS=1   do not run tools/install-deps.sh
@@ -149,5 +155,12 @@ if [ -x build-win64/bin/qel_export_values.exe ] && [ -x build-win32/bin/qel_expo
   widths 2>&1 | tee "$logs/widths.log"
   record widths "$([ "${PIPESTATUS[0]}" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - begin))
 fi
+
+# 4. The deliverables as their users link them.
+begin=$(date +%s)
+echo
+echo "-------------------- dist --------------------"
+tests/dist/run_dist_consumers.sh 2>&1 | tee "$logs/dist.log"
+record dist "$([ "${PIPESTATUS[0]}" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - begin))
 
 summary

@@ -1,0 +1,120 @@
+/* Resource ids of the calculator's windows: dialogs, menus, commands, the icon and the
+   controls that the model's tables do not name. Plain C macros, read by the resource
+   compiler as well. */
+#ifndef QELCALC_SHELL_IDS_H
+#define QELCALC_SHELL_IDS_H
+
+/* Dialogs, menus, icon. */
+#define IDD_QELCALC_MAIN 101
+#define IDD_QELCALC_LOG 102
+#define IDD_QELCALC_VALUE 103
+#define IDD_QELCALC_UNITS 104
+#define IDI_QELCALC 201
+#define IDR_QELCALC_MAIN_MENU 202
+#define IDR_QELCALC_LOG_MENU 203
+
+/* Commands of the main window's menu (202) and of the log window's menu (203). */
+#define ID_CMD_ABOUT 32769
+#define ID_CMD_HELP 32770
+#define ID_CMD_EXIT 32768
+#define ID_CMD_SHOW_LOG_WINDOW 32771
+#define ID_CMD_DISPLAYED_DIGITS 32772
+#define ID_CMD_CHECK_RANGE_MODE 32773
+#define ID_CMD_SAVE_LOG 32774
+#define ID_CMD_HIDE_LOG_WINDOW 32775
+#define ID_CMD_TOLERANCE 32776
+#define ID_CMD_TOLERANCE_MODE 32777
+#define ID_CMD_CLEAR_LOG 32778
+#define ID_CMD_ENABLE_LOGGING 32780
+#define ID_CMD_UNITS_INFORMATION 32781
+#define ID_CMD_SHOW_VALUES_IN_SI 32782
+#define ID_CMD_CHECK_FOR_UPDATES 32783
+
+/* The output rows of the main window: label, read-only edit, unit combo. */
+#define IDC_VOLUME_LABEL 227
+#define IDC_VOLUME_EDIT 228
+#define IDC_VOLUME_UNITS 229
+#define IDC_DENSITY_LABEL 277
+#define IDC_DENSITY_EDIT 278
+#define IDC_DENSITY_UNITS 279
+#define IDC_ENTHALPY_LABEL 215
+#define IDC_ENTHALPY_EDIT 217
+#define IDC_ENTHALPY_UNITS 220
+#define IDC_ENTROPY_LABEL 221
+#define IDC_ENTROPY_EDIT 222
+#define IDC_ENTROPY_UNITS 223
+#define IDC_ENERGY_LABEL 233
+#define IDC_ENERGY_EDIT 234
+#define IDC_ENERGY_UNITS 235
+#define IDC_CV_LABEL 239
+#define IDC_CV_EDIT 240
+#define IDC_CV_UNITS 241
+#define IDC_CP_LABEL 236
+#define IDC_CP_EDIT 237
+#define IDC_CP_UNITS 238
+#define IDC_SOUND_LABEL 242
+#define IDC_SOUND_EDIT 243
+#define IDC_SOUND_UNITS 244
+#define IDC_EXPONENT_LABEL 245
+#define IDC_EXPONENT_EDIT 246
+#define IDC_EXPONENT_UNITS 247
+#define IDC_CONDUCTIVITY_LABEL 258
+#define IDC_CONDUCTIVITY_EDIT 230
+#define IDC_CONDUCTIVITY_UNITS 231
+#define IDC_DYNAMIC_VISCOSITY_LABEL 260
+#define IDC_DYNAMIC_VISCOSITY_EDIT 224
+#define IDC_DYNAMIC_VISCOSITY_UNITS 225
+#define IDC_KINEMATIC_VISCOSITY_LABEL 262
+#define IDC_KINEMATIC_VISCOSITY_EDIT 226
+#define IDC_KINEMATIC_VISCOSITY_UNITS 232
+#define IDC_PRANDTL_LABEL 264
+#define IDC_PRANDTL_EDIT 248
+#define IDC_PRANDTL_UNITS 249
+#define IDC_JOULE_THOMSON_LABEL 270
+#define IDC_JOULE_THOMSON_EDIT 256
+#define IDC_JOULE_THOMSON_UNITS 257
+#define IDC_SURFACE_TENSION_LABEL 266
+#define IDC_SURFACE_TENSION_EDIT 250
+#define IDC_SURFACE_TENSION_UNITS 251
+#define IDC_EVAPORATION_HEAT_LABEL 276
+#define IDC_EVAPORATION_HEAT_EDIT 274
+#define IDC_EVAPORATION_HEAT_UNITS 275
+#define IDC_PRESSURE_LABEL 273
+#define IDC_PRESSURE_EDIT 271
+#define IDC_PRESSURE_UNITS 272
+#define IDC_TEMPERATURE_LABEL 269
+#define IDC_TEMPERATURE_EDIT 254
+#define IDC_TEMPERATURE_UNITS 255
+#define IDC_X_LABEL 268
+#define IDC_X_EDIT 252
+#define IDC_X_UNITS 253
+
+/* Log window (102). */
+#define IDC_LOG_EDIT 209
+
+/* Number-entry dialog (103); "OK" is IDOK, "Cancel" IDCANCEL. */
+#define IDC_VALUE_LABEL 211
+#define IDC_VALUE_EDIT 213
+#define IDC_VALUE_NOTE 216
+#define IDC_VALUE_DEFAULT 3
+
+/* Units dialog (104). */
+#define IDC_UNITS_QUANTITY 259
+#define IDC_UNITS_UNIT 261
+#define IDC_UNITS_A 263
+#define IDC_UNITS_B 265
+#define IDC_UNITS_NOTE 267
+#define IDC_UNITS_GROUP 281
+#define IDC_UNITS_QUANTITY_LABEL 282
+#define IDC_UNITS_UNIT_LABEL 283
+#define IDC_UNITS_A_LABEL 284
+#define IDC_UNITS_B_LABEL 285
+#define IDC_UNITS_SELECTED_GROUP 286
+
+/* Private messages: the second step of the activation hand-over (to the main window), the
+   refresh of the log window's check marks and the overflow warning (to the log window). */
+#define WM_QELCALC_ACTIVATION (WM_USER + 1)
+#define WM_QELCALC_LOG_CHECKS (WM_USER + 2)
+#define WM_QELCALC_OVERFLOW_WARNING (WM_USER + 3)
+
+#endif
