@@ -1,7 +1,10 @@
 // The iteration rules every solver of the engine and of the gas records shares.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "../calc_settings.h"
 
@@ -11,19 +14,122 @@ namespace qel {
 // iteration limit; reaching the limit (also when the test would first be met exactly
 // there) is ErrorNoRoot. Tested as "at or past the limit", so a limit of 0 or below
 // fails at the first step and never loops forever.
+//
+// An iteration that can no longer converge ends with ErrorNoRoot long before the limit,
+// which a caller may set as high as 2^31 - 1. From its eighth step on (nearly every
+// iteration has ended by then, so the hot paths pay no more than the count they kept
+// already) each step looks at the state it started from, the state after a step whose
+// stop test failed, and ends
+// - an iteration whose state is not finite (NaN arguments, a zero slope);
+// - one that has come back to a state it has been in: a step that no longer changed the
+//   iterate, or Newton's method hopping between a few neighbouring doubles in the rounding
+//   noise around a root that its stop test cannot resolve. The next steps depend on
+//   nothing but the state, so they would only repeat steps whose stop test has failed;
+// - one whose steps have not once come down to half the smallest step before them in
+//   kPatience steps: Newton's method far from any root (a pair outside the range of a
+//   backward equation) wanders or drifts for millions of steps, while a converging
+//   iteration halves its steps within a few. kPatience is the default iteration limit, so
+//   under that limit this rule never ends an iteration the limit would not have ended.
 class IterationLimit {
  public:
-  explicit IterationLimit(const CalcSettings& s) : m_limit(s.m_maxIteration) {}
-  // Call once after every step, before testing for convergence.
+  static constexpr int kPatience = 100;
+  // The first step that looks at its state.
+  static constexpr int kWatchedFrom = 8;
+
+  explicit IterationLimit(const CalcSettings& s)
+      : m_limit(s.m_maxIteration), m_nextCheck(s.m_maxIteration < kWatchedFrom ? s.m_maxIteration : kWatchedFrom) {}
+
+  // Call once after every step, before testing for convergence. A bisection, whose bracket
+  // halves at every step, passes no state.
   void Step() {
     if (++m_steps >= m_limit) Fail(ErrorNoRoot);
+  }
+  // An iteration that can wander passes the whole state that its step started from (the
+  // iterate, and for a bracketing solver the bracket too).
+  void Step(double a) {
+    if (++m_steps >= m_nextCheck) Check<1>({a});
+  }
+  void Step(double a, double b) {
+    if (++m_steps >= m_nextCheck) Check<2>({a, b});
+  }
+  void Step(double a, double b, double c) {
+    if (++m_steps >= m_nextCheck) Check<3>({a, b, c});
   }
   int Steps() const { return m_steps; }
 
  private:
+  // What the checked steps have seen, apart from the counters of the hot loop.
+  class Watch {
+   public:
+    // Out of line, so that the loops of the solvers stay as they were without it.
+    template <int N>
+    [[gnu::cold, gnu::noinline]] void Look(const double (&now)[N]);
+
+   private:
+    static constexpr int kMostComponents = 3;
+    static bool Same(double x, double y) {
+      return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    }
+
+    int m_looks = 0;  // the rest is set at the first look
+    int m_stepsWithoutProgress;
+    double m_previous[kMostComponents];
+    double m_kept[kMostComponents];
+    double m_halfSmallestStep[kMostComponents];
+  };
+
+  template <int N>
+  void Check(const double (&now)[N]) {
+    if (m_steps >= m_limit) Fail(ErrorNoRoot);
+    m_nextCheck = 0;  // every step from here on
+    m_watch.Look<N>(now);
+  }
+
   int m_limit;
+  int m_nextCheck;
   int m_steps = 0;
+  Watch m_watch;
 };
+
+// A state seen before is the one of the step before or, by Brent's method, one kept at the
+// looks 1, 2, 4, 8, ...: a cycle of any length is seen within about twice its length plus
+// the steps that led into it. Bits are compared, so that an equal state is one whose next
+// steps are equal too. A step counts as progress when one component's step (an exact zero
+// tells nothing) falls below half its smallest step so far; the first look has no step
+// before it and is no progress.
+template <int N>
+void IterationLimit::Watch::Look(const double (&now)[N]) {
+  if (m_looks == 0) {
+    m_stepsWithoutProgress = 0;
+    for (int i = 0; i < N; ++i) {
+      m_previous[i] = m_kept[i] = std::numeric_limits<double>::quiet_NaN();
+      m_halfSmallestStep[i] = std::numeric_limits<double>::infinity();
+    }
+  }
+  bool previous = true, kept = true, progress = false;
+  for (int i = 0; i < N; ++i) {
+    if (!std::isfinite(now[i])) Fail(ErrorNoRoot);
+    previous = previous && Same(now[i], m_previous[i]);
+    kept = kept && Same(now[i], m_kept[i]);
+    const double step = std::fabs(now[i] - m_previous[i]);
+    if (step != 0.0 && step < m_halfSmallestStep[i]) {
+      m_halfSmallestStep[i] = 0.5 * step;
+      progress = true;
+    }
+  }
+  if (previous || kept) Fail(ErrorNoRoot);
+  ++m_looks;
+  const bool keep = (m_looks & (m_looks - 1)) == 0;
+  for (int i = 0; i < N; ++i) {
+    m_previous[i] = now[i];
+    if (keep) m_kept[i] = now[i];
+  }
+  if (progress) {
+    m_stepsWithoutProgress = 0;
+  } else if (++m_stepsWithoutProgress >= kPatience) {
+    Fail(ErrorNoRoot);
+  }
+}
 
 // |a - b| within the relative tolerance of b; false for NaN.
 inline bool WithinTolerance(double a, double b, double tolerance) {
@@ -40,8 +146,9 @@ double SolveNewton(const CalcSettings& s, double x, double target, FS fs) {
     double f, dfdx;
     fs(x, f, dfdx);
     const double step = (f - target) / dfdx;
+    const double start = x;
     x -= step;
-    limit.Step();
+    limit.Step(start);
     if (std::fabs(step) <= s.m_tolerance * std::fabs(x)) return x;
   }
 }
@@ -54,8 +161,9 @@ double SolveNewtonBounded(const CalcSettings& s, double x, double bound, Step st
   IterationLimit limit(s);
   for (;;) {
     const double dx = step(x);
+    const double start = x;
     x -= dx;
-    limit.Step();
+    limit.Step(start);
     if (std::fabs(dx) < bound) return x;
   }
 }
@@ -80,10 +188,11 @@ void SolveNewton2(const CalcSettings& s, double& x, double& y, System system, Af
   for (;;) {
     const Linearisation2 l = system(x, y);
     const double det = l.a11 * l.a22 - l.a12 * l.a21;
+    const double x0 = x, y0 = y;
     x += (l.a12 * l.r2 - l.a22 * l.r1) / det;
     y += (l.a21 * l.r1 - l.a11 * l.r2) / det;
     afterStep(x, y);
-    limit.Step();
+    limit.Step(x0, y0);
     if (l.converged) return;
   }
 }
@@ -101,9 +210,10 @@ void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double bou
     const double det = l.a11 * l.a22 - l.a12 * l.a21;
     const double dx = (l.a12 * l.r2 - l.a22 * l.r1) / det;
     const double dy = (l.a21 * l.r1 - l.a11 * l.r2) / det;
+    const double x0 = x, y0 = y;
     x += dx;
     y += dy;
-    limit.Step();
+    limit.Step(x0, y0);
     if (std::fabs(dx) < boundX && std::fabs(dy) < boundY) return;
   }
 }
@@ -117,8 +227,9 @@ double SolveNewtonOnValue(const CalcSettings& s, double x, double target, double
   for (;;) {
     double f, dfdx;
     fs(x, f, dfdx);
+    const double start = x;
     x -= (f - target) / dfdx;
-    limit.Step();
+    limit.Step(start);
     if (std::fabs(f - target) < band) return x;
   }
 }
@@ -135,6 +246,7 @@ double SolveNewtonBracketed(const CalcSettings& s, double x, double target, doub
   for (;;) {
     double f, dfdx;
     fs(x, f, dfdx);
+    const double x0 = x, lo0 = lo, hi0 = hi;
     if (f < target)
       lo = x;
     else if (f > target)
@@ -142,7 +254,7 @@ double SolveNewtonBracketed(const CalcSettings& s, double x, double target, doub
     const double next = x - (f - target) / dfdx;
     const bool converged = std::fabs(f - target) < band;
     x = (next >= lo && next <= hi) ? next : 0.5 * (lo + hi);
-    limit.Step();
+    limit.Step(x0, lo0, hi0);
     if (converged) return x;
   }
 }
@@ -156,13 +268,15 @@ double SolveBisection(const CalcSettings& s, double lo, double hi, F f) {
   for (;;) {
     const double mid = 0.5 * (lo + hi);
     const double fmid = f(mid);
+    const double lo0 = lo, hi0 = hi;
     if ((fmid < 0) == (flo < 0)) {
       lo = mid;
       flo = fmid;
     } else {
       hi = mid;
     }
-    limit.Step();
+    // With the residual, which a bisection would pass by were it not a number.
+    limit.Step(lo0, hi0, fmid);
     if (std::fabs(hi - lo) <= s.m_tolerance * std::fabs(mid) || fmid == 0) return mid;
   }
 }

@@ -113,14 +113,24 @@ double WPT(int region, double p, double T) {
   }
 }
 
+using BackwardTPH = double (*)(CalcSettings&, double p, double h);
+
+// Without refinement the pressure equations of regions 1 to 3 record only their pressure.
+// The backward temperature of that pressure and h (as THS finds it in that mode) completes
+// the solved state that a caller's end check reads; the pressure stays the backward one.
+double WithBackwardTemperature(CalcSettings& settings, double p, double h, BackwardTPH temperature) {
+  if (settings.m_toleranceMode == 0) temperature(settings, p, h);
+  return p;
+}
+
 }  // namespace
 
 double PHS(const CSteamCalculator& calculator, double h, double s) {
   CalcSettings& settings = calculator.Settings();
   switch (RegionHS(h, s)) {
-    case 1: return region1::P1HS(settings, h, s);
-    case 2: return region2::P2HS(settings, h, s);
-    case 3: return region3::P3HS(settings, h, s);
+    case 1: return WithBackwardTemperature(settings, region1::P1HS(settings, h, s), h, region1::BackwardT1PH);
+    case 2: return WithBackwardTemperature(settings, region2::P2HS(settings, h, s), h, region2::T2PH);
+    case 3: return WithBackwardTemperature(settings, region3::P3HS(settings, h, s), h, region3::T3PH);
     case 4: {
       double x = 0.0;
       return SaturationPressure(TSHS(settings, h, s, &x));

@@ -12,6 +12,8 @@
 
 namespace qel::steam {
 
+// Without tolerance mode the backward pressure of the region, recorded with the backward
+// temperature of (p,h) in regions 1 to 3.
 double PHS(const CSteamCalculator& calculator, double h, double s);
 double THS(const CSteamCalculator& calculator, double h, double s);
 // p and T through the references; returns 1.0.

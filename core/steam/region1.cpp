@@ -233,8 +233,9 @@ double T1PH(CalcSettings& s, double p, double h) {
   for (;;) {
     const Gamma g = EvaluateAtT<kWant>(pi, px, T);
     const double dT = (EnthalpyOf(g) - h) / CpOf(g);
+    const double start = T;
     T -= dT;
-    limit.Step();
+    limit.Step(start);
     if (std::fabs(dT) <= stop) break;
   }
   if (s.m_checkRangeMode && T < kMinTemperature) T = kMinTemperature;
@@ -255,8 +256,9 @@ double T1PS(CalcSettings& s, double p, double entropy) {
   for (;;) {
     const Gamma g = EvaluateAtT<kWant>(pi, px, T);
     const double dT = (EntropyOf(g) - entropy) * T / CpOf(g);
+    const double start = T;
     T -= dT;
-    limit.Step();
+    limit.Step(start);
     if (std::fabs(dT) < stop) break;
   }
   if (s.m_checkRangeMode && T < kMinTemperature) T = kMinTemperature;
@@ -282,9 +284,10 @@ double RefineRegion1HS(CalcSettings& s, double h, double entropy, double& p, dou
     const double det = a * d - b * c;
     const double dp = -(rh * d - b * rs) / det;
     const double dT = -(a * rs - c * rh) / det;
+    const double pStart = p, TStart = T;
     p += dp;
     T += dT;
-    limit.Step();
+    limit.Step(pStart, TStart);
     if (std::fabs(rh) < epsH && std::fabs(rs) < epsS) break;
   }
   s.SetSolvedP(p);
@@ -346,11 +349,12 @@ double SolveRegion1RH(CalcSettings& s, double rho, double h, double& p, double& 
     const double det = a * d - b * c;
     const double dp = (-rv * d + b * rh) / det;
     const double dT = (-a * rh + c * rv) / det;
+    const double pStart = p, TStart = T;
     p += dp;
     T += dT;
     if (p < 0) p = 1000.0;
     if (T < 0) T = 300.0;
-    limit.Step();
+    limit.Step(pStart, TStart);
     if (std::fabs(rh) < epsH && std::fabs(1.0 / v - rho) < epsRho) break;
   }
   s.SetSolvedP(p);

@@ -521,7 +521,7 @@ double DensityRegion3(CalcSettings& s, double p, double T, double rho0) {
     double pressure, dpdrho;
     isotherm.Evaluate(rho, pressure, dpdrho);
     const double residual = pressure - p;
-    limit.Step();
+    limit.Step(rho);
     // A residual that is not finite (NaN inputs, T = 0, an infinite start) never converges.
     if (!std::isfinite(residual)) Fail(ErrorNoRoot);
     double next = rho - residual / dpdrho;
@@ -538,6 +538,75 @@ double DensityRegion3(CalcSettings& s, double p, double T, double rho0) {
     // accepted.
     rho = next;
   }
+}
+
+namespace {
+// p(rho,T) and (dp/drho)_T from the whole equation, for the rare solutions near the critical
+// point (the isotherm's polynomials stay with the Newton iteration of DensityRegion3).
+void PressureAndSlope(double rho, double T, double& p, double& dpdrho) {
+  const ReducedHelmholtz f = Helmholtz3RT(rho, T);
+  p = rho * R * T * f.deltaPhiD;
+  dpdrho = R * T * (2.0 * f.deltaPhiD + f.delta2PhiDD);
+}
+
+// The vapour branch of a subcritical isotherm rises from zero density to its top, the
+// vapour spinodal, below the critical density. Bisection on [0, rho_c] for the density of
+// that branch whose pressure comes nearest p: the root where the branch reaches p, else
+// its top (or rho_c where it rises that far). A density counts as below the answer while
+// its pressure is below p on the rising part. Once the bracket has closed to the
+// tolerance (or to neighbouring doubles) a root is accepted when its pressure is within
+// p * tolerance, as one of DensityRegion3 is; a top below p is the best the branch has,
+// taken at the lower end of the bracket, the last density known on the rising part.
+double VapourBranchDensity(CalcSettings& s, double p, double T) {
+  IterationLimit limit(s);
+  double lo = 0.0;
+  double hi = kCriticalDensity;
+  bool branchBelowP = true;  // the branch stays below p up to hi
+  for (;;) {
+    const double mid = 0.5 * lo + 0.5 * hi;
+    double pressure, dpdrho;
+    PressureAndSlope(mid, T, pressure, dpdrho);
+    const double residual = pressure - p;
+    if (!std::isfinite(residual)) Fail(ErrorNoRoot);
+    if (residual < 0.0 && dpdrho > 0.0) {
+      lo = mid;
+    } else {
+      hi = mid;
+      branchBelowP = residual < 0.0;
+    }
+    limit.Step();
+    // Closed to the tolerance, or down to neighbouring doubles, which halve no further.
+    const double next = 0.5 * lo + 0.5 * hi;
+    if (hi - lo <= s.m_tolerance * hi || next == lo || next == hi) {
+      if (branchBelowP) return lo;
+      if (std::fabs(residual) <= p * s.m_tolerance) return mid;
+      Fail(ErrorNoRoot);
+    }
+  }
+}
+
+// The vapour line comes within reach of the top of the isotherm's vapour branch only in the
+// last 35 microkelvin below the critical temperature; a millikelvin and more below it the
+// iteration from the auxiliary density ends on the stable vapour root.
+constexpr double kNearCriticalBand = 1e-3;  // K
+}  // namespace
+
+double VapourDensityRegion3(CalcSettings& s, double p, double T, double rho0) {
+  // At the critical temperature itself both lines are the one critical state.
+  if (!(T > kCriticalTemperature - kNearCriticalBand && T < kCriticalTemperature)) {
+    return DensityRegion3(s, p, T, rho0);
+  }
+  try {
+    const double rho = DensityRegion3(s, p, T, rho0);
+    // A root of the vapour branch: below the critical density, where the isotherm still
+    // rises. The step after the stop test can throw the iterate across the flat top, far
+    // along the branch or beyond the top, so the residual is tested again there too.
+    double pressure, dpdrho;
+    PressureAndSlope(rho, T, pressure, dpdrho);
+    if (rho <= kCriticalDensity && dpdrho > 0.0 && std::fabs(pressure - p) <= p * s.m_tolerance) return rho;
+  } catch (std::int32_t) {
+  }
+  return VapourBranchDensity(s, p, T);
 }
 
 double D3PT(CalcSettings& s, double p, double T) {

@@ -67,9 +67,23 @@ double InitialVolumeRegion3(double p, double T);
 // pressure residual before a step is within p * tolerance; that step is still applied.
 // Only a positive density is ever accepted: a step that would leave zero or below is
 // damped (a start at or below zero is stepped until it reaches positive densities).
-// Throws ErrorNoRoot at the iteration limit and at once for a residual that is not finite
-// (NaN or infinite inputs), which could never converge.
+// Throws ErrorNoRoot at the iteration limit, at once for a residual that is not finite
+// (NaN or infinite inputs), which could never converge, and for an iteration that makes no
+// more progress (the rules of IterationLimit).
 double DensityRegion3(CalcSettings& s, double p, double T, double rho0);
+
+// The density of the saturated vapour at (p,T), p the saturation pressure of T above
+// 623.15 K: DensityRegion3 from rho0, the auxiliary vapour density. Within a millikelvin
+// below the critical temperature its result must also be a stable root of the vapour
+// branch of the isotherm: below the critical density, where (dp/drho)_T > 0, with its own
+// pressure within p * tolerance. In the last 34 microkelvin IF97's saturation pressure lies
+// above the top of that branch (by under a millipascal), and the iteration lands on the
+// liquid root, beyond the top or nowhere. Then the density of the vapour branch whose
+// pressure comes nearest p: its root, or its top where p lies above it (there cp and the
+// compressibility, which divide by (dp/drho)_T, grow without bound, as at any spinodal).
+// At the critical temperature the one critical state of both lines. Throws ErrorNoRoot as
+// DensityRegion3 does, and for a root of the branch that misses the tolerance.
+double VapourDensityRegion3(CalcSettings& s, double p, double T, double rho0);
 
 // The density of (p,T) as every (p,T) property of region 3 takes it: the start fit, and
 // in tolerance mode its refinement by DensityRegion3.

@@ -53,7 +53,7 @@ int SaturationTest(CalcSettings& settings, double p, double x, double d) {
   settings.SetSolvedT(Ts);
   const double rhoLiquid = region3::DensityRegion3(settings, p, Ts, RoughWaterDensity(Ts));
   if (Q::Region3(rhoLiquid, Ts) >= x) return 3;
-  const double rhoVapour = region3::DensityRegion3(settings, p, Ts, RoughSteamDensity(Ts));
+  const double rhoVapour = region3::VapourDensityRegion3(settings, p, Ts, RoughSteamDensity(Ts));
   if (Q::Region3(rhoVapour, Ts) > x) return 4;
   return TestB23<Q>(p, x, d);
 }

@@ -15,16 +15,20 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+using DensitySolver = double (*)(CalcSettings&, double p, double T, double rho0);
+
 // The point of the line at T: regions 1 and 2 need only p_s; region 3 needs the density of
-// the line, solved from the line's auxiliary density. A start or a pressure that is not
-// finite (T above 647.096 K, NaN or infinite T) gives a NaN density, so that every property
-// of such a point is NaN, as the formulas give it; the iteration is not entered then.
-SaturatedPoint Point(CalcSettings& s, double T, int lowRegion, double (*startDensity)(double)) {
+// the line, solved from the line's auxiliary density (on the vapour line never a density
+// on the liquid side). A start or a pressure that is not finite (T above 647.096 K, NaN or
+// infinite T) gives a NaN density, so that every property of such a point is NaN, as the
+// formulas give it; the iteration is not entered then.
+SaturatedPoint Point(CalcSettings& s, double T, int lowRegion, double (*startDensity)(double),
+                     DensitySolver density) {
   SaturatedPoint at{T, SaturationPressure(T), kNaN, lowRegion};
   if (T > kSaturatedRegion3Temperature) {
     at.region = 3;
     const double rho0 = startDensity(T);
-    if (std::isfinite(rho0) && std::isfinite(at.p)) at.rho = region3::DensityRegion3(s, at.p, T, rho0);
+    if (std::isfinite(rho0) && std::isfinite(at.p)) at.rho = density(s, at.p, T, rho0);
   }
   return at;
 }
@@ -47,8 +51,12 @@ double Density3(double rho, double) { return rho; }
 
 }  // namespace
 
-SaturatedPoint SaturatedWaterPoint(CalcSettings& s, double T) { return Point(s, T, 1, RoughWaterDensity); }
-SaturatedPoint SaturatedSteamPoint(CalcSettings& s, double T) { return Point(s, T, 2, RoughSteamDensity); }
+SaturatedPoint SaturatedWaterPoint(CalcSettings& s, double T) {
+  return Point(s, T, 1, RoughWaterDensity, region3::DensityRegion3);
+}
+SaturatedPoint SaturatedSteamPoint(CalcSettings& s, double T) {
+  return Point(s, T, 2, RoughSteamDensity, region3::VapourDensityRegion3);
+}
 
 double VolumeAt(const SaturatedPoint& at) { return Property<region1::V1PT, region2::V2PT, Volume3>(at); }
 double DensityAt(const SaturatedPoint& at) { return Property<region1::D1PT, region2::D2PT, Density3>(at); }

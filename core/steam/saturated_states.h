@@ -6,7 +6,10 @@
 // equation at (p_s(T), T), p_s by the IF97 region-4 equation. Above 623.15 K the line lies
 // in region 3: the density is the Newton solution of p3(rho,T) = p_s(T) started from the
 // 1992 auxiliary density of that line, whatever the tolerance mode, and the property is the
-// region-3 one at (rho,T).
+// region-3 one at (rho,T). The vapour line's density is never one on the liquid side of the
+// critical density: in the last 34 microkelvin below the critical temperature, where the
+// saturation pressure lies above the top of the isotherm's vapour branch, it is the top of
+// that branch (region3::VapourDensityRegion3).
 //
 // SI units: v in m3/kg, rho in kg/m3, u and h in J/kg, s, cp and cv in J/(kg K), w in m/s,
 // Joule-Thomson coefficient in K/Pa, the isentropic exponent w^2/(v p_s) without unit.

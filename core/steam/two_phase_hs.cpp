@@ -53,22 +53,38 @@ double WetTemperatureBisection(CalcSettings& settings, double h, double s, doubl
   double Tb = upperT;
   double hx = 0.0;
   int passes = 0;
+  bool stalled = false;
   do {
     const double Tm = 0.5 * Ta + 0.5 * Tb;
     *T = Tm;
     ++passes;
     if (Tm == kCriticalT || Tm == kIcePointT) break;
-    const LineFraction line = FractionByEntropy(settings, s, Tm);
-    const double xm = ClampFraction(line.x);
-    *x = xm;
-    hx = (1.0 - xm) * line.hLiquid + xm * line.hVapour;
-    if (h > hx) {
-      Ta = Tm;
-    } else {
+    const double TaBefore = Ta, TbBefore = Tb;
+    if (Tm > kCriticalT) {
+      // No saturated state lies above the critical temperature: the root is below.
       Tb = Tm;
+    } else {
+      const LineFraction line = FractionByEntropy(settings, s, Tm);
+      const double xm = ClampFraction(line.x);
+      *x = xm;
+      hx = (1.0 - xm) * line.hLiquid + xm * line.hVapour;
+      if (!std::isfinite(hx - h)) Fail(ErrorNoRoot);
+      // The mixture enthalpy at fixed s grows with T, so h > hx puts the root above Tm. But
+      // where s exceeds the vapour entropy s''(Tm) the fraction is clamped and hx is h''(Tm),
+      // which falls again towards the critical point: below h there although Tm lies above
+      // the root (s'' falls with T, and x <= 1 at the root). Beyond the vapour line the root
+      // is always below.
+      if (h > hx && line.x <= 1.0) {
+        Ta = Tm;
+      } else {
+        Tb = Tm;
+      }
     }
-  } while (passes <= settings.m_maxIteration && std::fabs(hx - h) > h * settings.m_tolerance);
-  if (passes >= settings.m_maxIteration && std::fabs(Tb - Ta) > settings.m_tolerance * *T) {
+    // Once the bracket is down to neighbouring doubles a pass may leave it as it was; every
+    // pass after it would repeat it, up to the iteration limit.
+    stalled = Ta == TaBefore && Tb == TbBefore;
+  } while (!stalled && passes <= settings.m_maxIteration && std::fabs(hx - h) > h * settings.m_tolerance);
+  if ((stalled || passes >= settings.m_maxIteration) && std::fabs(Tb - Ta) > settings.m_tolerance * *T) {
     Fail(ErrorNoRoot);
   }
   return 1.0;

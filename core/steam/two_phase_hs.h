@@ -2,10 +2,11 @@
 // state given by specific enthalpy and entropy, and the vapour fraction at the end of an
 // expansion (or compression) with a given internal efficiency.
 // SI units: T in K, p in Pa, h in J/kg, s in J/(kg K); x without unit.
-// Failures: ErrorNoRoot when the temperature bisection reaches the iteration limit without
-// closing its bracket; ErrorOutOfRange when an expansion does not end in the two-phase
-// region; codes of the saturated states and of the (p,T), (p,T,x) and (p,s) operations pass
-// through.
+// Failures: ErrorNoRoot when the temperature bisection reaches the iteration limit, or can
+// halve its bracket no further, without closing it to the tolerance, and at once for a
+// mixture enthalpy that is not finite (arguments that are not); ErrorOutOfRange when an
+// expansion does not end in the two-phase region; codes of the saturated states and of the
+// (p,T), (p,T,x) and (p,s) operations pass through.
 #pragma once
 #include "../calc_settings.h"
 #include "steam_calculator.h"
@@ -17,8 +18,10 @@ namespace qel::steam {
 constexpr double kWetBisectionEntropyLimit = 5210.88782493073;
 
 // Bisection on T in [lowerT, upperT] for the mixture at T whose vapour fraction by s
-// (clamped to [0, 1]) has the enthalpy h. T and x are written at every pass, so on a stop
-// at the critical or the ice-point temperature x is that of the previous pass. Returns 1.
+// (clamped to [0, 1]) has the enthalpy h; a T beyond the vapour line (s above s''(T)) or
+// above the critical temperature lies above the root. T and x are written at every pass,
+// so on a stop at the critical or the ice-point temperature x is that of the previous
+// pass. Returns 1.
 double WetTemperatureBisection(CalcSettings& settings, double h, double s, double lowerT,
                                double upperT, double* T, double* x);
 

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "library_context.h"
 #include "numeric/solver.h"
@@ -340,6 +341,170 @@ TEST(IterationLimit, AcceptsOnlyBelowTheLimit) {
       EXPECT_EQ(code, qel::ErrorNoRoot);
     }
     EXPECT_EQ(steps, c.stepsAllowed) << c.limit;
+  }
+}
+
+// Under the largest iteration limit, iterations that can no longer converge end long before
+// it: each case is a sequence of states, each step starting from the state the step
+// before ended in, and the number of steps the rule allows it (the state is looked at from
+// the step kWatchedFrom on).
+TEST(IterationLimit, EndsIterationsThatMakeNoProgress) {
+  constexpr int kFrom = qel::IterationLimit::kWatchedFrom;
+  struct Case {
+    const char* name;
+    double (*next)(double x, int step);  // the state after the step
+    int mostSteps;
+  };
+  const Case cases[] = {
+      {"not a number", [](double, int) { return kNaN; }, kFrom},
+      {"infinite", [](double x, int) { return x * 1e300 * 1e300; }, kFrom},
+      {"a step that no longer changes it", [](double x, int i) { return i < 5 ? x + 1 : x; }, kFrom + 1},
+      {"two states by turns", [](double x, int) { return 3 - x; }, kFrom + 3},
+      {"a cycle of seven", [](double x, int) { return std::fmod(x + 1, 7.0); }, kFrom + 32},
+      {"steps that no longer shrink", [](double x, int) { return x + 1e-3; },
+       kFrom + qel::IterationLimit::kPatience + 1},
+  };
+  for (const Case& c : cases) {
+    qel::CalcSettings s;
+    s.m_maxIteration = 2147483647;
+    qel::IterationLimit limit(s);
+    double x = 1;
+    int code = 0;
+    try {
+      while (limit.Steps() < 1000000) {
+        const double start = x;
+        x = c.next(x, limit.Steps());
+        limit.Step(start);
+      }
+    } catch (std::int32_t thrown) {
+      code = thrown;
+    }
+    EXPECT_EQ(code, qel::ErrorNoRoot) << c.name;
+    EXPECT_LE(limit.Steps(), c.mostSteps) << c.name;
+  }
+  // Steps that halve again and again keep an iteration going to the limit.
+  qel::CalcSettings s;
+  s.m_maxIteration = 1000;
+  qel::IterationLimit limit(s);
+  double x = 1, step = 1;
+  try {
+    for (;;) {
+      limit.Step(x);
+      x += step *= (limit.Steps() % 50 == 0 ? 0.4 : 1.0);
+    }
+  } catch (std::int32_t) {
+  }
+  EXPECT_EQ(limit.Steps(), 1000);
+}
+
+// x^2 and its slope, counting the evaluations.
+struct Square {
+  int& evaluations;
+  void operator()(double x, double& f, double& dfdx) const {
+    ++evaluations;
+    f = x * x;
+    dfdx = 2 * x;
+  }
+};
+
+// Every solver of the kernel under the largest limit: a function without a root, with
+// values that are not numbers, or with a stop test that rounding never lets it meet ends
+// with code 3 after a few evaluations; a converging one gives the bits it gives under the
+// default limit.
+TEST(IterationLimit, EverySolverEndsPromptlyUnderTheLargestLimit) {
+  using Solve = double (*)(const qel::CalcSettings&, int& evaluations, double target);
+  struct Solver {
+    const char* name;
+    Solve solve;
+    bool bracketed;  // a bisection of [0, 3], which holds a root only for a positive target
+  };
+  // x^2 = target by each solver; target -1 has no root, NaN no number, and a stop test of
+  // 0 (the solvers that take a band or a bound) or a tolerance of 0 can never be met.
+  const Solver solvers[] = {
+      {"SolveNewton",
+       [](const qel::CalcSettings& s, int& n, double target) { return qel::SolveNewton(s, 0.7, target, Square{n}); },
+       false},
+      {"SolveNewtonBounded",
+       [](const qel::CalcSettings& s, int& n, double target) {
+         return qel::SolveNewtonBounded(s, 0.7, s.m_tolerance * 0.7, [&](double x) {
+           ++n;
+           return (x * x - target) / (2 * x);
+         });
+       },
+       false},
+      {"SolveNewtonOnValue",
+       [](const qel::CalcSettings& s, int& n, double target) {
+         return qel::SolveNewtonOnValue(s, 0.7, target, s.m_tolerance * std::fabs(target), Square{n});
+       },
+       false},
+      {"SolveNewtonBracketed",
+       [](const qel::CalcSettings& s, int& n, double target) {
+         return qel::SolveNewtonBracketed(s, 0.7, target, s.m_tolerance * std::fabs(target), 0.0, 3.0, Square{n});
+       },
+       true},
+      {"SolveBisection",
+       [](const qel::CalcSettings& s, int& n, double target) {
+         return qel::SolveBisection(s, 0.0, 3.0, [&](double x) {
+           ++n;
+           return x * x - target;
+         });
+       },
+       true},
+      {"SolveNewton2",
+       [](const qel::CalcSettings& s, int& n, double target) {
+         double x = 0.7, y = 0.5;
+         qel::SolveNewton2(
+             s, x, y,
+             [&](double& a, double& b) {
+               ++n;
+               const double r1 = a * a - target, r2 = b - 0.5;
+               return qel::Linearisation2{r1, r2, 2 * a, 0, 0, 1,
+                                          std::fabs(r1) < s.m_tolerance * std::fabs(target) && r2 == 0};
+             },
+             [](double&, double&) {});
+         return x;
+       },
+       false},
+      {"SolveNewton2OnSteps",
+       [](const qel::CalcSettings& s, int& n, double target) {
+         double x = 0.7, y = 0.5;
+         qel::SolveNewton2OnSteps(s, x, y, s.m_tolerance * 0.7, s.m_tolerance * 0.5, [&](double a, double b) {
+           ++n;
+           return qel::Linearisation2{a * a - target, b - 0.5, 2 * a, 0, 0, 1, false};
+         });
+         return x;
+       },
+       false},
+  };
+  auto run = [](const Solver& solver, int limit, double tolerance, double target, int& evaluations) {
+    qel::CalcSettings s;
+    s.m_maxIteration = limit;
+    s.m_tolerance = tolerance;
+    evaluations = 0;
+    try {
+      return std::pair{solver.solve(s, evaluations, target), 0};
+    } catch (std::int32_t code) {
+      return std::pair{kNaN, int(code)};
+    }
+  };
+  for (const Solver& solver : solvers) {
+    int n = 0;
+    const auto converged = run(solver, 100, 2e-12, 2.0, n);
+    ASSERT_EQ(converged.second, 0) << solver.name;
+    EXPECT_NEAR(converged.first, std::sqrt(2.0), 1e-11) << solver.name;
+    const auto underTheLargestLimit = run(solver, 2147483647, 2e-12, 2.0, n);
+    EXPECT_EQ(underTheLargestLimit.second, 0) << solver.name;
+    EXPECT_EQ(underTheLargestLimit.first, converged.first) << solver.name;
+    const struct {
+      double tolerance, target;
+    } failing[] = {{2e-12, kNaN}, {0.0, 2.0}, {2e-12, -1.0}};
+    for (const auto& f : failing) {
+      if (solver.bracketed && f.target < 0) continue;
+      SCOPED_TRACE(::testing::Message() << solver.name << " target " << f.target << " tolerance " << f.tolerance);
+      const auto result = run(solver, 2147483647, f.tolerance, f.target, n);
+      EXPECT_EQ(result.second, qel::ErrorNoRoot);
+      EXPECT_LE(n, 1000);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calc_settings.h"
 #include "steam/dispatch_hs.h"
@@ -107,33 +108,87 @@ TEST_F(HsApi, InputCheckRefusesPairsJustOutsideTheBounds) {
   }
 }
 
-TEST_F(HsApi, PressureWithoutRefinementNeedsASolvedTemperature) {
+// Without tolerance mode the pressure of a pair is the backward equation's pressure of its
+// region in every region, as qelP1HS and the other single-region members give it, and the
+// end check of check-range mode reads it with the backward temperature. (The unrefined
+// pressure once came without a solved temperature, and every state of regions 1, 2 and 3
+// failed with code 1.)
+TEST_F(HsApi, PressureWithoutRefinementIsTheBackwardPressure) {
   qelSETTOLERANCEMODE(0);
   const struct {
     StatePT state;
-    int code;
-  } cases[] = {{{3e6, 300}, qel::ErrorBadParameters},
-               {{1e6, 600}, qel::ErrorBadParameters},
-               {{25e6, 650}, qel::ErrorBadParameters},
-               {{8e6, 1500}, 0}};
-  for (const auto& c : cases) {
-    const double h = calculator.HPT(c.state.p, c.state.T);
-    const double s = calculator.SPT(c.state.p, c.state.T);
-    const double p = qelPHS(h, s);
-    EXPECT_EQ(qelGETLASTERROR(), c.code) << c.state.T;
-    if (c.code == 0) EXPECT_NEAR(p, c.state.p, 1e-6 * c.state.p);
+    Export backward;
+  } cases[] = {{{3e6, 300}, qelP1HS},       {{80e6, 500}, qelP1HS},   {{1e6, 600}, qelP2HS},
+               {{0.0035e6, 300}, qelP2HS},  {{30e6, 900}, qelP2HS},   {{25e6, 650}, qelP3HS},
+               {{40e6, 700}, qelP3HS},      {{8e6, 1500}, qelP5HS},   {{30e6, 2000}, qelP5HS}};
+  for (int checkRange : {1, 0}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    for (const auto& c : cases) {
+      const double h = calculator.HPT(c.state.p, c.state.T);
+      const double s = calculator.SPT(c.state.p, c.state.T);
+      const double p = qelPHS(h, s);
+      EXPECT_EQ(qelGETLASTERROR(), 0) << c.state.p << " Pa, " << c.state.T << " K";
+      EXPECT_EQ(p, c.backward(h, s)) << c.state.T;
+      EXPECT_NEAR(p, c.state.p, 1e-3 * c.state.p) << c.state.T;
+    }
+    // The two-phase region: the saturation pressure of the wet state.
+    const double hw = HSTX(settings, 400, 0.5);
+    const double sw = SSTX(settings, 400, 0.5);
+    EXPECT_NEAR(qelPHS(hw, sw), SaturationPressure(400), 1e-6 * SaturationPressure(400));
+    EXPECT_EQ(qelGETLASTERROR(), 0);
   }
-  // The two-phase region records both.
-  const double hw = HSTX(settings, 400, 0.5);
-  const double sw = SSTX(settings, 400, 0.5);
-  EXPECT_NEAR(qelPHS(hw, sw), SaturationPressure(400), 1e-6 * SaturationPressure(400));
-  EXPECT_EQ(qelGETLASTERROR(), 0);
-  // Without check-range mode there is no end check.
-  qelSETCHECKRANGEMODE(0);
-  const double h = calculator.HPT(3e6, 300);
-  const double s = calculator.SPT(3e6, 300);
-  EXPECT_GT(qelPHS(h, s), 0);
-  EXPECT_EQ(qelGETLASTERROR(), 0);
+  // The end check still refuses a solved state beyond the range: a region-1 pair whose
+  // backward pressure lies 0.2 % above 100 MPa.
+  qelSETCHECKRANGEMODE(1);
+  double h = calculator.HPT(100e6, 300), s = calculator.SPT(100e6, 300);
+  for (double p = 100e6; qelP1HS(h, s) < 100.2e6; p *= 1.0001) h = calculator.HPT(p, 300), s = calculator.SPT(p, 300);
+  EXPECT_EQ(qelPHS(h, s), -1);
+  EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+}
+
+// Every pair of the two-phase region gives its own wet state, up to the critical point, in
+// both tolerance modes: near the vapour line from about 623 K the temperature search once
+// answered with the critical point (647.096 K, 22.064 MPa, x = 1) with code 0.
+TEST_F(HsApi, WetStatesUpToTheCriticalPoint) {
+  // A user's pair: wet steam at 626.13 K, 17.1436 MPa, x = 0.96668, v = 0.0080258 m3/kg.
+  for (int mode : {1, 0}) {
+    qelSETTOLERANCEMODE(mode);
+    EXPECT_NEAR(qelTHS(2514141.966, 5123.4527), 626.13, 0.005);
+    EXPECT_NEAR(qelPHS(2514141.966, 5123.4527), 17.1436e6, 50);
+    EXPECT_NEAR(qelXHS(2514141.966, 5123.4527), 0.96668, 1e-4);
+    EXPECT_NEAR(qelVHS(2514141.966, 5123.4527), 0.0080258, 5e-8);
+    EXPECT_EQ(qelGETLASTERROR(), 0);
+  }
+  std::vector<double> temperatures;
+  for (double T = 273.16; T < 647.0; T += 3.7) temperatures.push_back(T);
+  for (double T = 600.0; T < 647.0; T += 0.83) temperatures.push_back(T);
+  for (double d : {0.5, 0.1, 0.01, 1e-3, 1e-4, 3e-5, 1e-5, 1e-6}) temperatures.push_back(647.096 - d);
+  for (int mode : {1, 0}) {
+    qelSETTOLERANCEMODE(mode);
+    for (double T0 : temperatures) {
+      for (double x0 = 0; x0 <= 1.0; x0 += 0.0625) {
+        const double h = HSTX(settings, T0, x0), s = SSTX(settings, T0, x0);
+        if (qelWATERSTATEAREAHS(h, s) != 4) continue;
+        SCOPED_TRACE(::testing::Message() << "T=" << T0 << " x=" << x0 << " tolerance mode " << mode);
+        // Without tolerance mode a pair above s''(623.15 K) has the saturation temperature of
+        // the backward equation T_sat(h,s); near the critical point x follows T only roughly.
+        const bool backward = mode == 0 && s > 5210.88782493073;
+        const double xTol = backward ? 1e-5 : T0 > 647.09 ? 1e-3 : 1e-6;
+        const double T = qelTHS(h, s);
+        EXPECT_EQ(qelGETLASTERROR(), 0);
+        EXPECT_NEAR(T, T0, backward ? 2e-3 : 1e-8 * T0);
+        EXPECT_EQ(qelPHS(h, s), SaturationPressure(T));
+        EXPECT_EQ(qelGETLASTERROR(), 0);
+        // On the lines themselves x may come out a rounding beyond 0 or 1, which the
+        // vapour-fraction check refuses.
+        if (x0 == 0 || x0 == 1) continue;
+        EXPECT_NEAR(qelXHS(h, s), x0, xTol);
+        const double v = qelVHS(h, s);
+        EXPECT_EQ(qelGETLASTERROR(), 0);
+        EXPECT_NEAR(v, VSTX(settings, T0, x0), xTol * VSTX(settings, T0, 1) + (backward ? 3e-4 : 1e-6) * v);
+      }
+    }
+  }
 }
 
 TEST_F(HsApi, WetStateMembers) {

@@ -138,6 +138,34 @@ TEST_F(SaturationApi, MembersAreTheEngineOperations) {
 // Bounds of the temperature check: the widened ends pass, the doubles beyond them fail with
 // code 2 before the engine; just above 647.096 K the auxiliary densities are not finite, so
 // the state members report code 1 there.
+// The saturated vapour within 34 microkelvin below the critical temperature, where the
+// IF97 saturation pressure lies above the top of the region-3 isotherm's vapour branch:
+// its density once came from the liquid root (or failed with code 3). Every member that
+// reads it gives a state on the vapour side of the critical density, below the liquid's.
+TEST_F(SaturationApi, SaturatedVapourUpToTheCriticalPoint) {
+  for (double d : {3.5e-5, 3.4e-5, 3e-5, 2e-5, 1e-5, 1e-6, 1e-8, 1.2e-9}) {
+    const double T = 647.096 - d;
+    SCOPED_TRACE(::testing::Message() << "T = 647.096 K - " << d << " K");
+    const double v = qelVSST(T);
+    EXPECT_EQ(qelGETLASTERROR(), 0);
+    EXPECT_GT(v, 1.0 / 322);
+    EXPECT_GT(v, qelVSWT(T));
+    EXPECT_EQ(qelDSST(T), 1 / v);
+    EXPECT_GT(qelHSST(T), qelHSWT(T));
+    EXPECT_GT(qelSSST(T), qelSSWT(T));
+    EXPECT_GT(qelUSST(T), qelUSWT(T));
+    EXPECT_GT(qelRST(T), 0);
+    EXPECT_GT(qelWSST(T), 0);
+    EXPECT_EQ(qelGETLASTERROR(), 0);
+    double out[14];
+    EXPECT_EQ(CallAll(qelVUSHCVWDERPTSST, T, out), 1.0);
+    EXPECT_EQ(out[0], v);
+    // The wet states between the lines.
+    EXPECT_GT(qelVSTX(T, 0.5), qelVSWT(T));
+    EXPECT_LT(qelVSTX(T, 0.5), v);
+  }
+}
+
 TEST_F(SaturationApi, TemperatureCheckAtItsBounds) {
   for (const Member& m : kMembers) {
     for (double T : {273.15, kLowestT, 647.096}) {

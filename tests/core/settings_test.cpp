@@ -133,6 +133,54 @@ TEST_F(GlobalSettings, TextsOfEveryCode) {
   }
 }
 
+// The largest iteration limit a caller can set: calls that cannot converge (arguments that
+// are not numbers, pairs far outside a backward equation's range, stop tests that rounding
+// never lets them meet) once ran for about a minute each; they end with code 3 at once.
+// Calls that converge give the bits they give under the default limit.
+TEST_F(GlobalSettings, TheLargestIterationLimitNeverHangs) {
+  struct Call {
+    const char* name;
+    double (*call)();
+  };
+  const Call failing[] = {
+      {"qelTPH(NaN, 2e5)", [] { return qelTPH(kNaN, 2e5); }},
+      {"qelgTIDS(4, 6800)", [] { return qelgTIDS(4, 6800); }},
+      {"qelV3PT(2e7, 300)", [] { return qelV3PT(2e7, 300); }},
+      {"qelP1HS(1e6, 1000)", [] { return qelP1HS(1e6, 1000); }},
+      {"qelT1HS(-1, 6500)", [] { return qelT1HS(-1, 6500); }},
+      {"qelP2HS(2.8e6, 1)", [] { return qelP2HS(2.8e6, 1); }},
+      {"qelTHS(NaN, 5000)", [] { return qelTHS(kNaN, 5000); }},
+  };
+  const Call converging[] = {
+      {"qelTPH(3e6, 2.9e6)", [] { return qelTPH(3e6, 2.9e6); }},
+      {"qelTPS(25e6, 4000)", [] { return qelTPS(25e6, 4000); }},
+      {"qelV3PT(25e6, 650)", [] { return qelV3PT(25e6, 650); }},
+      {"qelTHS(2.6e6, 6500)", [] { return qelTHS(2.6e6, 6500); }},
+      {"qelTHS(2514141.966, 5123.4527)", [] { return qelTHS(2514141.966, 5123.4527); }},
+      {"qelPHS(2e6, 4300)", [] { return qelPHS(2e6, 4300); }},
+      {"qelHSST(647.09599)", [] { return qelHSST(647.09599); }},
+      {"qelgTIDH(4, h(500 K))", [] { return qelgTIDH(4, qelgHIDT(4, 500)); }},
+      {"qelgTIDS(4, s(500 K))", [] { return qelgTIDS(4, qelgSIDT(4, 500)); }},
+      {"qelT3RH(500, 2e6)", [] { return qelT3RH(500, 2e6); }},
+  };
+  for (int checkRange : {1, 0}) {
+    qelSETCHECKRANGEMODE(checkRange);
+    qelSETMAXITERATION(2147483647);
+    for (const Call& c : failing) {
+      EXPECT_EQ(c.call(), -1) << c.name;
+      EXPECT_EQ(qelGETLASTERROR(), 3) << c.name;
+    }
+    for (const Call& c : converging) {
+      qelSETMAXITERATION(100);
+      const double expected = c.call();
+      ASSERT_EQ(qelGETLASTERROR(), 0) << c.name;
+      qelSETMAXITERATION(2147483647);
+      EXPECT_EQ(c.call(), expected) << c.name;
+      EXPECT_EQ(qelGETLASTERROR(), 0) << c.name;
+    }
+  }
+}
+
 TEST(PrivateContext, SettingsAreItsOwn) {
   qel::CLibraryContext a, b;
   a.qelSETTOLERANCE(1e-6);

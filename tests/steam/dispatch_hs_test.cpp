@@ -6,13 +6,18 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "steam/dispatch_hs.h"
 #include "steam/hs_boundaries.h"
+#include "steam/region1.h"
+#include "steam/region2.h"
+#include "steam/region3_backward.h"
 #include "steam/region_selection.h"
 #include "steam/saturation.h"
 #include "steam/steam_calculator.h"
 #include "steam/two_phase_hs.h"
+#include "steam/water_constants.h"
 #include "steam/wet_steam.h"
 #include "support/iapws_data.h"
 
@@ -133,6 +138,115 @@ TEST_F(DispatchHS, WetStatesAgainstTheMixture) {
     EXPECT_NEAR(WHS(calculator, h, s), WSTX(settings, state.T, state.x), 1e-6 * WSTX(settings, state.T, state.x));
     EXPECT_NEAR(JouleThompsonHS(calculator, h, s), 1 / SaturationPressureSlope(state.T),
                 1e-7 / SaturationPressureSlope(state.T));
+  }
+}
+
+// Every pair of the two-phase region has one wet state, found from any bracket that holds
+// it. At fixed s the mixture enthalpy grows with T, but beyond the vapour line (s above
+// s''(T)) the clamped fraction gives h''(T), which falls again from about 505 K on: taken
+// as the mixture's, it sent the bisection above the root, to the critical point for pairs
+// near the vapour line from 623 K up and to the end of the +-0.5 K bracket for saturated
+// steam from 505 K. A scan of the whole region by (T, x) up to the critical temperature,
+// in both tolerance modes.
+struct WetScanTolerance {
+  double T;  // relative
+  double x;
+};
+
+void ExpectWetStatesOf(Fixture& f, const std::vector<double>& temperatures, int xSteps, WetScanTolerance bisection,
+                       WetScanTolerance backward) {
+  CalcSettings& settings = f.settings;
+  for (int mode : {1, 0}) {
+    settings.m_toleranceMode = mode;
+    int n = 0;
+    for (const double T0 : temperatures) {
+      for (int j = 0; j <= xSteps; ++j) {
+        const double x0 = double(j) / xSteps;
+        const double h = HSTX(settings, T0, x0);
+        const double s = SSTX(settings, T0, x0);
+        SCOPED_TRACE(::testing::Message() << "T=" << T0 << " x=" << x0 << " tolerance mode " << mode);
+        // Without tolerance mode a pair above s''(623.15 K) takes the saturation temperature of
+        // its backward equation.
+        const WetScanTolerance tol = mode == 0 && s > kWetBisectionEntropyLimit ? backward : bisection;
+        double T = 0, x = 0;
+        ASSERT_EQ(WetStateHS(settings, h, s, &T, &x), 1.0);
+        EXPECT_NEAR(T, T0, tol.T * T0);
+        EXPECT_NEAR(x, x0, tol.x);
+        // The (h,s) operations where the (h,s) boundary equations select the two-phase
+        // region (near the critical point they give some wet pairs to region 3).
+        if (RegionHS(h, s) != 4) continue;
+        ++n;
+        EXPECT_EQ(THS(f.calculator, h, s), T);
+        EXPECT_EQ(XHS(f.calculator, h, s), x);
+        EXPECT_EQ(PHS(f.calculator, h, s), SaturationPressure(T));
+      }
+    }
+    EXPECT_GT(n, 0);
+  }
+}
+
+TEST_F(DispatchHS, EveryWetStateHasItsOwnTemperature) {
+  std::vector<double> temperatures;
+  for (int i = 0; i < 300; ++i) temperatures.push_back(273.16 + (kCriticalTemperature - 273.16) * i / 300);
+  // Where the first faults showed: the example of a user, 626.13 K at x = 0.96668, and the
+  // last kelvin below the critical point.
+  for (double T : {505.0, 600.0, 623.0, 623.3, 626.13, 640.0, 646.0, 646.5, 647.0, 647.09}) temperatures.push_back(T);
+  // At x = 0 the mixture enthalpy at fixed s changes with T by v' dp_s/dT only, so the
+  // enthalpy tolerance leaves T to about 1e-8.
+  ExpectWetStatesOf(*this, temperatures, 20, {1e-8, 1e-6}, {2e-6, 1e-5});
+}
+
+TEST_F(DispatchHS, WetStatesWithinAMillikelvinOfTheCriticalPoint) {
+  // Here the two lines differ by little, so x follows T only to a few 1e-4; within 34
+  // microkelvin the vapour line is the top of the region-3 isotherm's vapour branch.
+  std::vector<double> temperatures;
+  for (int i = 0; i <= 60; ++i) temperatures.push_back(kCriticalTemperature - 1e-3 * std::pow(1e-3, i / 60.0));
+  ExpectWetStatesOf(*this, temperatures, 20, {1e-11, 1e-3}, {1e-11, 1e-3});
+}
+
+TEST_F(DispatchHS, TheBisectionFindsTheWetStateFromEitherSideOfTheVapourLine) {
+  // The pair of 626.13 K, x = 0.96668 in the whole bracket (its clamped enthalpy falls below
+  // h again at 629 K), and saturated steam of 560 K in the +-0.5 K bracket of the
+  // refinement.
+  struct Case {
+    double T, x, lower, upper;
+  };
+  for (const Case& c : {Case{626.13, 0.96668, 273.15, kCriticalTemperature}, Case{560, 1, 559.5, 560.5},
+                        Case{560, 1, 559.7, 560.5}, Case{646.9, 0.999, 646.5, 647.5}}) {
+    const double h = HSTX(settings, c.T, c.x);
+    const double s = SSTX(settings, c.T, c.x);
+    double T = 0, x = 0;
+    EXPECT_EQ(WetTemperatureBisection(settings, h, s, c.lower, c.upper, &T, &x), 1.0);
+    EXPECT_NEAR(T, c.T, 1e-9 * c.T) << c.T << " in [" << c.lower << ", " << c.upper << "]";
+    EXPECT_NEAR(x, c.x, 1e-7) << c.T;
+  }
+}
+
+// Without tolerance mode the pressure of an (h,s) pair is the backward equation's, and the
+// backward temperature of that pressure and h is recorded with it, as THS records it, so
+// that the end checks of the API find a solved state.
+TEST_F(DispatchHS, PressureWithoutRefinementRecordsTheBackwardTemperature) {
+  settings.m_toleranceMode = 0;
+  struct Case {
+    double p, T;
+    int region;
+  };
+  for (const Case& c : {Case{3e6, 300, 1}, Case{80e6, 500, 1}, Case{1e6, 600, 2}, Case{0.0035e6, 300, 2},
+                        Case{30e6, 900, 2}, Case{25e6, 650, 3}, Case{40e6, 700, 3}}) {
+    const double h = calculator.HPT(c.p, c.T), s = calculator.SPT(c.p, c.T);
+    ASSERT_EQ(RegionHS(h, s), c.region) << c.p << " Pa, " << c.T << " K";
+    settings.m_solvedTValid = settings.m_solvedPValid = 0;
+    const double p = PHS(calculator, h, s);
+    const double backward = c.region == 1   ? region1::P1HS(settings, h, s)
+                            : c.region == 2 ? region2::P2HS(settings, h, s)
+                                            : region3::P3HS(settings, h, s);
+    EXPECT_EQ(p, backward) << c.T;
+    EXPECT_NEAR(p, c.p, 1e-3 * c.p) << c.T;
+    EXPECT_EQ(settings.m_solvedP, p);
+    EXPECT_EQ(settings.m_solvedTValid, 1);
+    const double recordedT = settings.m_solvedT;
+    EXPECT_EQ(recordedT, THS(calculator, h, s)) << c.T;
+    EXPECT_NEAR(recordedT, c.T, 1e-3 * c.T);
   }
 }
 

@@ -161,6 +161,12 @@ TEST(DispatchPTX, EachRegionUsesItsOwnEquation) {
 // above 623.15 K, and the critical point.
 const double kLinePressures[] = {1e3, 1e5, 1e6, 10e6, 16.5e6, 20e6, 22e6, 22.064e6};
 
+// The same result, where "not a number" on both sides counts as the same: the saturation
+// temperature of 22.064 MPa lies 1.2 ns below the critical temperature, where the vapour
+// line is the top of the region-3 isotherm's vapour branch; its compressibility is
+// unbounded there, and so the speed of sound of the mixture is not a number.
+bool SameResult(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 TEST(DispatchPTX, OnTheSaturationLineTheMixtureOfTheSaturatedStates) {
   for (double p : kLinePressures) {
     for (int checkRangeMode : {1, 0}) {
@@ -180,7 +186,8 @@ TEST(DispatchPTX, OnTheSaturationLineTheMixtureOfTheSaturatedStates) {
             EXPECT_EQ(value, 1 / SaturationPressureSlope(T)) << what;  // for every x
             continue;
           }
-          EXPECT_EQ(value, op.wetSteam(e.settings, T, x)) << what;
+          const double expected = op.wetSteam(e.settings, T, x);
+          EXPECT_TRUE(SameResult(value, expected)) << what << ": " << value << " and " << expected;
         }
       }
     }

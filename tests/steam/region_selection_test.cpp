@@ -17,6 +17,7 @@
 #include "steam/region3_backward.h"
 #include "steam/region5.h"
 #include "steam/region_selection.h"
+#include "steam/saturated_states.h"
 #include "steam/saturation.h"
 #include "steam/steam_calculator.h"
 #include "steam/water_constants.h"
@@ -146,6 +147,25 @@ TEST(RegionSelection, WetStatesAreRegion4) {
       EXPECT_EQ(RegionPS(settings, p, s), 4) << "s = " << s;
       EXPECT_EQ(RegionHS(h, s), 4) << "h = " << h << ", s = " << s;
     }
+  }
+}
+
+// Within 9 Pa below the critical pressure (22.064 MPa itself included, whose saturation
+// temperature lies 1.2 ns below Tc) the saturated vapour is the top of the region-3
+// isotherm's vapour branch; the iteration from the auxiliary density gave the liquid root
+// there, so that the two lines met and no state was two-phase.
+TEST(RegionSelection, TheLastPascalsBelowTheCriticalPressureAreTwoPhaseBetweenTheLines) {
+  CalcSettings settings = MakeSettings();
+  for (double p : {22.064e6 - 8, 22.064e6 - 1, 22.064e6}) {
+    const double Ts = SaturationTemperature(p);
+    const double hLiquid = HSWT(settings, Ts), hVapour = HSST(settings, Ts);
+    const double sLiquid = SSWT(settings, Ts), sVapour = SSST(settings, Ts);
+    ASSERT_GT(hVapour, hLiquid) << p;
+    ASSERT_GT(sVapour, sLiquid) << p;
+    EXPECT_EQ(RegionPH(settings, p, 0.5 * (hLiquid + hVapour)), 4) << p;
+    EXPECT_EQ(RegionPS(settings, p, 0.5 * (sLiquid + sVapour)), 4) << p;
+    EXPECT_EQ(RegionPH(settings, p, hLiquid - 100), 3) << p;
+    EXPECT_EQ(RegionPH(settings, p, hVapour + 100), 3) << p;
   }
 }
 

@@ -199,11 +199,7 @@ TEST(SaturatedStates, ContinuityTowardTheCriticalPoint) {
   EXPECT_NEAR(HSWT(s, Tc), region3::H3RT(kCriticalDensity, Tc), 400.0);
 }
 
-// The liquid line stays continuous and solvable up to Tc on a fine grid. (The vapour line
-// does not within 3.4e-5 K of Tc: from about 647.095966 K the IF97 saturation pressure lies
-// above the vapour spinodal of the region-3 isotherm, which then has only its liquid root;
-// started from the auxiliary vapour density, the iteration lands on that root or reaches
-// the iteration limit. That is the behaviour of the specified algorithm, left as it is.)
+// The liquid line stays continuous and solvable up to Tc on a fine grid.
 TEST(SaturatedStates, LiquidLineUpToTheCriticalPoint) {
   CalcSettings s = Settings();
   double last = kInf, lastH = 0;
@@ -214,6 +210,40 @@ TEST(SaturatedStates, LiquidLineUpToTheCriticalPoint) {
     EXPECT_NEAR(rho, last == kInf ? rho : last, 0.05) << T;
     last = rho, lastH = h;
   }
+}
+
+// The vapour line up to Tc on the same grid. From about 647.095966 K the IF97 saturation
+// pressure lies above the top of the region-3 isotherm's vapour branch (by under a
+// millipascal), so the isotherm has no vapour root at p_s; the iteration from the auxiliary
+// vapour density landed on the liquid root or found none, and just outside that band its
+// last step could throw it far along the flat branch or beyond the top. The vapour density
+// stays on the rising vapour branch below the critical density, continuous, with its
+// pressure as near p_s as that branch comes; at Tc itself the one critical state.
+TEST(SaturatedStates, VapourLineUpToTheCriticalPoint) {
+  CalcSettings s = Settings();
+  double last = 0;
+  int band = 0;
+  for (double T = 647.0959; T < kCriticalTemperature; T += 1e-7) {
+    const double rho = DSST(s, T), ps = SaturationPressure(T);
+    EXPECT_LT(rho, kCriticalDensity) << T;
+    EXPECT_LT(rho, DSWT(s, T)) << T;
+    EXPECT_GT(rho, last - 1e-4) << T;
+    EXPECT_NEAR(rho, last == 0 ? rho : last, 0.05) << T;
+    const double p = region3::P3RT(rho, T);
+    EXPECT_NEAR(p, ps, 1e-3) << T;
+    if (std::fabs(p - ps) > ps * 2e-12) ++band;
+    EXPECT_GT(HSST(s, T), HSWT(s, T)) << T;
+    EXPECT_GT(SSST(s, T), SSWT(s, T)) << T;
+    last = rho;
+  }
+  EXPECT_GT(band, 300);  // the 34 microkelvin without a vapour root within the tolerance
+  // The vapour-side state of the band obeys the iteration limit as every solution does.
+  CalcSettings one = Settings(1);
+  EXPECT_EQ(CodeOf([&] { DSST(one, kCriticalTemperature - 1e-5); }), ErrorNoRoot);
+  // The band's vapour is the top of its branch only where no vapour root meets the
+  // tolerance; a tighter tolerance makes no root of the branch acceptable below it.
+  CalcSettings tight = Settings(100, 1e-16);
+  EXPECT_EQ(CodeOf([&] { DSST(tight, kCriticalTemperature - 0.9e-3); }), ErrorNoRoot);
 }
 
 // The auxiliary densities of the 1992 release: its Table 1 values are matched by the IF97
