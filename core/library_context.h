@@ -386,9 +386,14 @@ class CLibraryContext : public CalcSettings {
 
 // The context behind every exported function, built on first use so that a failure to
 // build it can never take the host process down; null while it cannot be built. Once
-// built it is one load away, as every exported call asks for it: hidden, so that
-// position-independent code reads it directly instead of through the global offset table.
+// built it is one load away, as every exported call asks for it. In a shared object it is
+// hidden, so that position-independent code reads it directly instead of through the
+// global offset table (a DLL reads it directly anyway).
+#if defined(__ELF__)
 [[gnu::visibility("hidden")]] extern CLibraryContext* g_globalContext;
+#else
+extern CLibraryContext* g_globalContext;
+#endif
 [[gnu::cold]] CLibraryContext* BuildGlobalContext();
 inline CLibraryContext* GlobalContext() { return g_globalContext ? g_globalContext : BuildGlobalContext(); }
 
