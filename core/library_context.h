@@ -269,10 +269,6 @@ class CLibraryContext : public CalcSettings {
   }
   static ErrorCode CheckRangeColdLiquid(const PTRangeBounds& b, double p, double T);
 
-  // The frame of a (p,T) property with the strict range check.
-  template <class Expected = NothingPositive>
-  double PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const,
-                    Expected positive = {});
   // The frame of a property of one named region, evaluated without any range check.
   template <class Expected = NothingPositive>
   double RegionProperty(double a, double T, double (*property)(double, double), Expected positive = {});
