@@ -66,12 +66,13 @@ ErrorCode CheckTemperature(const CLibraryContext& context, double p1, double T) 
   return context.m_solvedTValid ? CLibraryContext::CheckRangePTWide(p1, context.m_solvedT) : ErrorNone;
 }
 
-double Expansion(CLibraryContext& context, const Initial& in, double p1, double eff, PropertyOf property,
-                 EndCheck end) {
+template <class Expected>
+double Expansion(CLibraryContext& context, const Initial& in, double p1, double eff, PropertyOf property, EndCheck end,
+                 Expected positive) {
   double result = 0;
   double h1 = 0;
   return context.Run(
-      [&] { return CheckEntry(in, p1); },
+      positive, [&] { return CheckEntry(in, p1); },
       [&]() -> Refusable<double> {
         const Refusable<double> enthalpy = EndEnthalpy(context, in, p1, eff);
         if (enthalpy.Refused()) return enthalpy;
@@ -93,14 +94,16 @@ double Expansion(CLibraryContext& context, const Initial& in, double p1, double 
       });
 }
 
+template <class Expected = NothingPositive>
 double PT(CLibraryContext& context, double p0, double T0, double p1, double eff, PropertyOf property,
-          EndCheck end = EndCheck::kSolved) {
-  return Expansion(context, {p0, T0, std::nullopt}, p1, eff, property, end);
+          EndCheck end = EndCheck::kSolved, Expected positive = {}) {
+  return Expansion(context, {p0, T0, std::nullopt}, p1, eff, property, end, positive);
 }
 
+template <class Expected = NothingPositive>
 double PTX(CLibraryContext& context, double p0, double T0, double x0, double p1, double eff, PropertyOf property,
-           EndCheck end = EndCheck::kSolved) {
-  return Expansion(context, {p0, T0, x0}, p1, eff, property, end);
+           EndCheck end = EndCheck::kSolved, Expected positive = {}) {
+  return Expansion(context, {p0, T0, x0}, p1, eff, property, end, positive);
 }
 
 // The vapour fraction of a two-phase end state (any other end state fails in either
@@ -131,14 +134,14 @@ double CLibraryContext::qelXEXPANSIONPTXPEFF(double p0, double t0, double x0, do
 }
 
 // clang-format off
-double CLibraryContext::qelTEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, TPH, EndCheck::kResult); }
-double CLibraryContext::qelVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, VPH); }
+double CLibraryContext::qelTEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, TPH, EndCheck::kResult, positive); }
+double CLibraryContext::qelVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, VPH, EndCheck::kSolved, positive); }
 double CLibraryContext::qelUEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, UPH); }
 double CLibraryContext::qelHEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, nullptr, EndCheck::kEndTemperature); }
 double CLibraryContext::qelSEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, SPH); }
 double CLibraryContext::qelCPEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, CpPH); }
 double CLibraryContext::qelCVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, CvPH); }
-double CLibraryContext::qelWEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, WPH); }
+double CLibraryContext::qelWEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, WPH, EndCheck::kSolved, positive); }
 double CLibraryContext::qelTHERMCONDEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, ThermCondPH, EndCheck::kConductivity); }
 double CLibraryContext::qelKINVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, KinVisPH, EndCheck::kTransport); }
 double CLibraryContext::qelDYNVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, DynVisPH, EndCheck::kTransport); }
@@ -146,14 +149,14 @@ double CLibraryContext::qelPRANDTLEEXPANSIONPTPEFF(double p0, double t0, double 
 double CLibraryContext::qelKEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, KPH); }
 double CLibraryContext::qelJOULETHOMPSONEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, JouleThompsonPH); }
 
-double CLibraryContext::qelTEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, TPH, EndCheck::kResult); }
-double CLibraryContext::qelVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, VPH); }
+double CLibraryContext::qelTEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, TPH, EndCheck::kResult, positive); }
+double CLibraryContext::qelVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, VPH, EndCheck::kSolved, positive); }
 double CLibraryContext::qelUEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, UPH); }
 double CLibraryContext::qelHEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, nullptr, EndCheck::kEndTemperature); }
 double CLibraryContext::qelSEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, SPH); }
 double CLibraryContext::qelCPEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, CpPH); }
 double CLibraryContext::qelCVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, CvPH); }
-double CLibraryContext::qelWEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, WPH); }
+double CLibraryContext::qelWEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, WPH, EndCheck::kSolved, positive); }
 double CLibraryContext::qelTHERMCONDEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, ThermCondPH, EndCheck::kConductivity); }
 double CLibraryContext::qelKINVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, KinVisPH, EndCheck::kTransport); }
 double CLibraryContext::qelDYNVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, DynVisPH, EndCheck::kTransport); }

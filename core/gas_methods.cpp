@@ -125,71 +125,83 @@ double CLibraryContext::qelgGCGS(const char* gas) {
   return Run([&] { return PropertyGas(m_gasDatabase, gas).GasConstant(); });
 }
 
-double CLibraryContext::qelgVIDT(std::int32_t id, double T) {
-  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
-             [&] { return PropertyGas(m_gasDatabase, id).Volume(kStandardPressure, T); });
+double CLibraryContext::qelgVIDT(std::int32_t id, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+      [&] { return PropertyGas(m_gasDatabase, id).Volume(kStandardPressure, T); });
 }
 
-double CLibraryContext::qelgVGST(const char* gas, double T) {
-  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
-             [&] { return PropertyGas(m_gasDatabase, gas).Volume(kStandardPressure, T); });
+double CLibraryContext::qelgVGST(const char* gas, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+      [&] { return PropertyGas(m_gasDatabase, gas).Volume(kStandardPressure, T); });
 }
 
-double CLibraryContext::qelgVIDPT(std::int32_t id, double P, double T) {
-  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
-             [&] { return PropertyGas(m_gasDatabase, id).Volume(P, T); });
+double CLibraryContext::qelgVIDPT(std::int32_t id, double P, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
+      [&] { return PropertyGas(m_gasDatabase, id).Volume(P, T); });
 }
 
-double CLibraryContext::qelgVGSPT(const char* gas, double P, double T) {
-  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
-             [&] { return PropertyGas(m_gasDatabase, gas).Volume(P, T); });
+double CLibraryContext::qelgVGSPT(const char* gas, double P, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
+      [&] { return PropertyGas(m_gasDatabase, gas).Volume(P, T); });
 }
 
 // Temperature from enthalpy and entropy, pressure from temperature and entropy: solved in
 // both check-range modes, the solution tested against the range only in check-range mode.
 
-double CLibraryContext::qelgTIDH(std::int32_t id, double H) {
-  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000); },
-             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+double CLibraryContext::qelgTIDH(std::int32_t id, double H, PositiveResult positive) {
+  return Run(
+      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000); },
+      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
-double CLibraryContext::qelgTGSH(const char* gas, double H) {
-  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000); },
-             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+double CLibraryContext::qelgTGSH(const char* gas, double H, PositiveResult positive) {
+  return Run(
+      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000); },
+      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
-double CLibraryContext::qelgTIDS(std::int32_t id, double S) {
-  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S); },
-             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+double CLibraryContext::qelgTIDS(std::int32_t id, double S, PositiveResult positive) {
+  return Run(
+      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S); },
+      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
-double CLibraryContext::qelgTGSS(const char* gas, double S) {
-  return Run(NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S); },
-             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+double CLibraryContext::qelgTGSS(const char* gas, double S, PositiveResult positive) {
+  return Run(
+      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S); },
+      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
-double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S) {
-  return Run([&] { return CheckGasPressure(P); },
-             [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromPressureEntropy(P, S); },
-             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasPressure(P); },
+      [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromPressureEntropy(P, S); },
+      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
 }
 
-double CLibraryContext::qelgTGSPS(const char* gas, double P, double S) {
-  return Run([&] { return CheckGasPressure(P); },
-             [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromPressureEntropy(P, S); },
-             [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+double CLibraryContext::qelgTGSPS(const char* gas, double P, double S, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasPressure(P); },
+      [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromPressureEntropy(P, S); },
+      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
 }
 
-double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S) {
-  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
-             [&] { return PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S); },
-             [&] { return CheckSolvedGasPressure(*this); });
+double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+      [&] { return PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S); },
+      [&] { return CheckSolvedGasPressure(*this); });
 }
 
-double CLibraryContext::qelgPGSTS(const char* gas, double T, double S) {
-  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
-             [&] { return PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S); },
-             [&] { return CheckSolvedGasPressure(*this); });
+double CLibraryContext::qelgPGSTS(const char* gas, double T, double S, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+      [&] { return PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S); },
+      [&] { return CheckSolvedGasPressure(*this); });
 }
 
 // Fractions: of the second gas in the first. The specifications are resolved in order and

@@ -53,6 +53,10 @@ constexpr double kLowestPhaseTemperature = 273.15;
 
 using PropertyOfHS = double (*)(const CSteamCalculator&, double, double);
 
+// The outputs of the pairs physics keeps positive: both of (p,T) and (rho,T), T of (T,x).
+using PositivePair = PositiveOutputs<0x3>;
+using PositiveFirstOfPair = PositiveOutputs<0x1>;
+
 // The solved-state rule: both solved values recorded, and within the wide (p,T) range.
 ErrorCode CheckSolvedState(const CalcSettings& settings) {
   if (!settings.m_solvedTValid || !settings.m_solvedPValid) return ErrorBadParameters;
@@ -65,9 +69,11 @@ ErrorCode CheckSolvedTransportState(const CalcSettings& settings, bool conductiv
   return CheckRangeTransportWide(settings.m_solvedP, settings.m_solvedT, conductivity);
 }
 
-double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property) {
-  return context.Run([&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
-                     [&] { return CheckSolvedState(context); });
+template <class Expected = NothingPositive>
+double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property, Expected positive = {}) {
+  return context.Run(
+      positive, [&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
+      [&] { return CheckSolvedState(context); });
 }
 
 double TransportHS(CLibraryContext& context, double h, double s, bool conductivity, PropertyOfHS property) {
@@ -96,27 +102,34 @@ double FractionByPressure(CLibraryContext& context, double p, double y, Check ch
 
 // ---- Properties by (h,s). ----
 
-double CLibraryContext::qelPHS(double h, double s) { return PropertyHS(*this, h, s, PHS); }
-
-double CLibraryContext::qelTHS(double h, double s) {
-  double T = 0.0;
-  return Run([&] { return CheckRangeHS(h, s); }, [&] { return T = THS(m_calculator, h, s); },
-             [&] { return m_solvedPValid ? CheckRangePTWide(m_solvedP, T) : ErrorBadParameters; });
+double CLibraryContext::qelPHS(double h, double s, PositiveResult positive) {
+  return PropertyHS(*this, h, s, PHS, positive);
 }
 
-double CLibraryContext::qelPTHS(double h, double s, double* p, double* T) {
+double CLibraryContext::qelTHS(double h, double s, PositiveResult positive) {
+  double T = 0.0;
+  return Run(
+      positive, [&] { return CheckRangeHS(h, s); }, [&] { return T = THS(m_calculator, h, s); },
+      [&] { return m_solvedPValid ? CheckRangePTWide(m_solvedP, T) : ErrorBadParameters; });
+}
+
+double CLibraryContext::qelPTHS(double h, double s, double* p, double* T, PositivePair positive) {
   double* const outs[] = {p, T};
   return RunWithOutputs<2>(
-      outs, [&] { return CheckRangeHS(h, s); },
+      positive, outs, [&] { return CheckRangeHS(h, s); },
       [&](double(&values)[2]) { return PTHS(m_calculator, h, s, values[0], values[1]); },
       [](const double(&solved)[2]) { return CheckRangePTWide(solved[0], solved[1]); });
 }
 
-double CLibraryContext::qelVHS(double h, double s) { return PropertyHS(*this, h, s, VHS); }
+double CLibraryContext::qelVHS(double h, double s, PositiveResult positive) {
+  return PropertyHS(*this, h, s, VHS, positive);
+}
 double CLibraryContext::qelUHS(double h, double s) { return PropertyHS(*this, h, s, UHS); }
 double CLibraryContext::qelCPHS(double h, double s) { return PropertyHS(*this, h, s, CpHS); }
 double CLibraryContext::qelCVHS(double h, double s) { return PropertyHS(*this, h, s, CvHS); }
-double CLibraryContext::qelWHS(double h, double s) { return PropertyHS(*this, h, s, WHS); }
+double CLibraryContext::qelWHS(double h, double s, PositiveResult positive) {
+  return PropertyHS(*this, h, s, WHS, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONHS(double h, double s) { return PropertyHS(*this, h, s, JouleThompsonHS); }
 double CLibraryContext::qelKHS(double h, double s) { return PropertyHS(*this, h, s, KHS); }
 
@@ -129,21 +142,22 @@ double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*th
 // pair; a pair outside the two-phase region has none and is refused in every mode, as by XHS.
 static ErrorCode RequireTwoPhaseHS(double h, double s) { return RegionHS(h, s) != 4 ? ErrorOutOfRange : ErrorNone; }
 
-double CLibraryContext::qelTSHS(double h, double s) {
+double CLibraryContext::qelTSHS(double h, double s, PositiveResult positive) {
   double T = 0.0;
-  return Run([&] { return CheckRangeHS(h, s); },
-             [&]() -> Refusable<double> {
-               if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
-               double x = 0.0;
-               return T = steam::TSHS(*this, h, s, &x);
-             },
-             [&] { return CheckSaturationTemperatureRange(T); });
+  return Run(
+      positive, [&] { return CheckRangeHS(h, s); },
+      [&]() -> Refusable<double> {
+        if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+        double x = 0.0;
+        return T = steam::TSHS(*this, h, s, &x);
+      },
+      [&] { return CheckSaturationTemperatureRange(T); });
 }
 
-double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x) {
+double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x, PositiveFirstOfPair positive) {
   double* const outs[] = {T, x};
   return RunWithOutputs<2>(
-      outs, [&] { return CheckRangeHS(h, s); },
+      positive, outs, [&] { return CheckRangeHS(h, s); },
       [&](double(&values)[2]) -> Refusable<double> {
         if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
         return WetStateHS(*this, h, s, &values[0], &values[1]);
@@ -162,12 +176,18 @@ double CLibraryContext::qelXHS(double h, double s) {
 
 // ---- Equations of single regions and of the region boundaries, unchecked. ----
 
-double CLibraryContext::qelP1HS(double h, double s) { return Run([&] { return region1::P1HS(*this, h, s); }); }
-double CLibraryContext::qelT1HS(double h, double s) { return Run([&] { return region1::T1HS(*this, h, s); }); }
-double CLibraryContext::qelP2HS(double h, double s) { return Run([&] { return region2::P2HS(*this, h, s); }); }
+double CLibraryContext::qelP1HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region1::P1HS(*this, h, s); });
+}
+double CLibraryContext::qelT1HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region1::T1HS(*this, h, s); });
+}
+double CLibraryContext::qelP2HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region2::P2HS(*this, h, s); });
+}
 
-double CLibraryContext::qelT2HS(double h, double s) {
-  return Run([&] {
+double CLibraryContext::qelT2HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] {
     double p = 0.0;
     double T = 0.0;
     region2::PT2HS(*this, h, s, p, T);
@@ -175,49 +195,67 @@ double CLibraryContext::qelT2HS(double h, double s) {
   });
 }
 
-double CLibraryContext::qelP3HS(double h, double s) { return Run([&] { return region3::P3HS(*this, h, s); }); }
-double CLibraryContext::qelT3HS(double h, double s) { return Run([&] { return region3::T3HS(*this, h, s); }); }
-double CLibraryContext::qelV3HS(double h, double s) { return Run([&] { return region3::V3HS(*this, h, s); }); }
-double CLibraryContext::qelP5HS(double h, double s) { return Run([&] { return region5::P5HS(*this, h, s); }); }
-double CLibraryContext::qelT5HS(double h, double s) { return Run([&] { return region5::T5HS(*this, h, s); }); }
+double CLibraryContext::qelP3HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region3::P3HS(*this, h, s); });
+}
+double CLibraryContext::qelT3HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region3::T3HS(*this, h, s); });
+}
+double CLibraryContext::qelV3HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region3::V3HS(*this, h, s); });
+}
+double CLibraryContext::qelP5HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region5::P5HS(*this, h, s); });
+}
+double CLibraryContext::qelT5HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region5::T5HS(*this, h, s); });
+}
 
 namespace {
 
 using PairOfHS = double (*)(CalcSettings&, double, double, double&, double&);
 
-double PairHS(CLibraryContext& context, double h, double s, double* first, double* second, PairOfHS solve) {
+double PairHS(CLibraryContext& context, double h, double s, double* first, double* second, PairOfHS solve,
+              PositivePair positive) {
   double* const outs[] = {first, second};
-  return context.RunWithOutputs<2>(outs, CLibraryContext::NoCheck{}, [&](double(&values)[2]) {
-    return solve(context, h, s, values[0], values[1]);
-  });
+  return context.RunWithOutputs<2>(positive, outs, CLibraryContext::NoCheck{},
+                                   [&](double(&values)[2]) { return solve(context, h, s, values[0], values[1]); });
 }
 
 }  // namespace
 
-double CLibraryContext::qelPT1HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region1::PT1HS);
+double CLibraryContext::qelPT1HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, region1::PT1HS, positive);
 }
-double CLibraryContext::qelPT2HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region2::PT2HS);
+double CLibraryContext::qelPT2HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, region2::PT2HS, positive);
 }
-double CLibraryContext::qelPT3HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region3::PT3HS);
+double CLibraryContext::qelPT3HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, region3::PT3HS, positive);
 }
-double CLibraryContext::qelPT5HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region5::PT5HS);
+double CLibraryContext::qelPT5HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, region5::PT5HS, positive);
 }
-double CLibraryContext::qelRT3HS(double h, double s, double* rho, double* T) {
-  return PairHS(*this, h, s, rho, T, region3::RT3HS);
+double CLibraryContext::qelRT3HS(double h, double s, double* rho, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, rho, T, region3::RT3HS, positive);
 }
 
-double CLibraryContext::qelV3PH(double p, double h) { return Run([&] { return region3::V3PH(*this, p, h); }); }
-double CLibraryContext::qelV3PS(double p, double s) { return Run([&] { return region3::V3PS(*this, p, s); }); }
+double CLibraryContext::qelV3PH(double p, double h, PositiveResult positive) {
+  return Run(positive, [&] { return region3::V3PH(*this, p, h); });
+}
+double CLibraryContext::qelV3PS(double p, double s, PositiveResult positive) {
+  return Run(positive, [&] { return region3::V3PS(*this, p, s); });
+}
 
 double CLibraryContext::qelROUGHHSSS(double s) { return Run([&] { return RoughSteamEnthalpyS(s); }); }
 double CLibraryContext::qelROUGHHSWS(double s) { return Run([&] { return RoughWaterEnthalpyS(s); }); }
 double CLibraryContext::qelHB13S(double s) { return Run([&] { return steam::HB13S(s); }); }
-double CLibraryContext::qelTB23HS(double h, double s) { return Run([&] { return steam::TB23HS(h, s); }); }
-double CLibraryContext::qelPB23HS(double h, double s) { return Run([&] { return steam::PB23HS(h, s); }); }
+double CLibraryContext::qelTB23HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return steam::TB23HS(h, s); });
+}
+double CLibraryContext::qelPB23HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return steam::PB23HS(h, s); });
+}
 
 // A region number is an integer the result check cannot find wrong: a pair that is not a
 // number is refused in every mode.
@@ -230,26 +268,26 @@ std::int32_t CLibraryContext::qelWATERSTATEAREAHS(double h, double s) {
 
 // ---- Pressure and temperature from (rho,h). ----
 
-double CLibraryContext::qelT3RH(double rho, double h) {
-  return Run([&] {
+double CLibraryContext::qelT3RH(double rho, double h, PositiveResult positive) {
+  return Run(positive, [&] {
     const double T = region3::SolveRegion3RH(*this, rho, h, 743.15);
     SetSolvedT(T);
     return T;
   });
 }
 
-double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T) {
+double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T, PositivePair positive) {
   double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
+  return RunWithOutputs<2>(positive, outs, NoCheck{}, [&](double(&values)[2]) {
     values[0] = 10e6;
     values[1] = 400.0;
     return region1::SolveRegion1RH(*this, rho, h, values[0], values[1]);
   });
 }
 
-double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T) {
+double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T, PositivePair positive) {
   double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
+  return RunWithOutputs<2>(positive, outs, NoCheck{}, [&](double(&values)[2]) {
     values[0] = 1e6;
     values[1] = 800.0;
     const double result = region2::SolveRegion2RH(*this, rho, h, values[0], values[1]);
@@ -259,9 +297,9 @@ double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T) {
   });
 }
 
-double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T) {
+double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T, PositivePair positive) {
   double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
+  return RunWithOutputs<2>(positive, outs, NoCheck{}, [&](double(&values)[2]) {
     values[0] = 25e6;
     values[1] = 1773.15;
     const double result = region5::SolveRegion5RH(*this, rho, h, values[0], values[1]);
@@ -293,14 +331,16 @@ std::int32_t CLibraryContext::qelPHASESTATEPT(double p, double T) {
   });
 }
 
-double CLibraryContext::qelPSUBT(double T) {
+double CLibraryContext::qelPSUBT(double T, PositiveResult positive) {
   return Run(
+      positive,
       [&] { return T >= kLowestSublimationTemperature && T <= kHighestIceTemperature ? ErrorNone : ErrorOutOfRange; },
       [&] { return SublimationPressureIceIh(T); });
 }
 
-double CLibraryContext::qelPMELTIT(double T) {
+double CLibraryContext::qelPMELTIT(double T, PositiveResult positive) {
   return Run(
+      positive,
       [&] { return T >= kLowestMeltingTemperature && T <= kHighestIceTemperature ? ErrorNone : ErrorOutOfRange; },
       [&] { return MeltingPressureIceIh(T); });
 }

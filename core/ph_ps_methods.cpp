@@ -75,11 +75,12 @@ using PropertyOf = double (*)(CalcSettings&, double, double);
 // (p,T) range or in the transport range (with or without the conductivity clause).
 enum class EndCheck { kResult, kSolved, kTransport, kConductivity };
 
-double SolvedProperty(CLibraryContext& context, double p, double y, bool entropy, PropertyOf property,
-                      EndCheck end) {
+template <class Expected>
+double SolvedProperty(CLibraryContext& context, double p, double y, bool entropy, PropertyOf property, EndCheck end,
+                      Expected positive) {
   double result = 0;
   return context.Run(
-      [&] { return entropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
+      positive, [&] { return entropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
       [&] { return result = property(context.m_calculator.Settings(), p, y); },
       [&] {
         if (end == EndCheck::kResult) {
@@ -94,23 +95,33 @@ double SolvedProperty(CLibraryContext& context, double p, double y, bool entropy
       });
 }
 
-double PH(CLibraryContext& context, double p, double h, PropertyOf property, EndCheck end = EndCheck::kSolved) {
-  return SolvedProperty(context, p, h, false, property, end);
+template <class Expected = NothingPositive>
+double PH(CLibraryContext& context, double p, double h, PropertyOf property, EndCheck end = EndCheck::kSolved,
+          Expected positive = {}) {
+  return SolvedProperty(context, p, h, false, property, end, positive);
 }
 
-double PS(CLibraryContext& context, double p, double s, PropertyOf property, EndCheck end = EndCheck::kSolved) {
-  return SolvedProperty(context, p, s, true, property, end);
+template <class Expected = NothingPositive>
+double PS(CLibraryContext& context, double p, double s, PropertyOf property, EndCheck end = EndCheck::kSolved,
+          Expected positive = {}) {
+  return SolvedProperty(context, p, s, true, property, end, positive);
 }
 
 }  // namespace
 
-double CLibraryContext::qelTPH(double p, double h) { return PH(*this, p, h, TPH, EndCheck::kResult); }
+double CLibraryContext::qelTPH(double p, double h, PositiveResult positive) {
+  return PH(*this, p, h, TPH, EndCheck::kResult, positive);
+}
 double CLibraryContext::qelUPH(double p, double h) { return PH(*this, p, h, UPH); }
-double CLibraryContext::qelVPH(double p, double h) { return PH(*this, p, h, VPH); }
+double CLibraryContext::qelVPH(double p, double h, PositiveResult positive) {
+  return PH(*this, p, h, VPH, EndCheck::kSolved, positive);
+}
 double CLibraryContext::qelSPH(double p, double h) { return PH(*this, p, h, SPH); }
 double CLibraryContext::qelCPPH(double p, double h) { return PH(*this, p, h, CpPH); }
 double CLibraryContext::qelCVPH(double p, double h) { return PH(*this, p, h, CvPH); }
-double CLibraryContext::qelWPH(double p, double h) { return PH(*this, p, h, WPH); }
+double CLibraryContext::qelWPH(double p, double h, PositiveResult positive) {
+  return PH(*this, p, h, WPH, EndCheck::kSolved, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONPH(double p, double h) { return PH(*this, p, h, JouleThompsonPH); }
 double CLibraryContext::qelDYNVISPH(double p, double h) { return PH(*this, p, h, DynVisPH, EndCheck::kTransport); }
 double CLibraryContext::qelKINVISPH(double p, double h) { return PH(*this, p, h, KinVisPH, EndCheck::kTransport); }
@@ -122,13 +133,19 @@ double CLibraryContext::qelTHERMCONDPH(double p, double h) {
   return PH(*this, p, h, ThermCondPH, EndCheck::kConductivity);
 }
 
-double CLibraryContext::qelTPS(double p, double s) { return PS(*this, p, s, TPS, EndCheck::kResult); }
+double CLibraryContext::qelTPS(double p, double s, PositiveResult positive) {
+  return PS(*this, p, s, TPS, EndCheck::kResult, positive);
+}
 double CLibraryContext::qelUPS(double p, double s) { return PS(*this, p, s, UPS); }
-double CLibraryContext::qelVPS(double p, double s) { return PS(*this, p, s, VPS); }
+double CLibraryContext::qelVPS(double p, double s, PositiveResult positive) {
+  return PS(*this, p, s, VPS, EndCheck::kSolved, positive);
+}
 double CLibraryContext::qelHPS(double p, double s) { return PS(*this, p, s, HPS); }
 double CLibraryContext::qelCPPS(double p, double s) { return PS(*this, p, s, CpPS); }
 double CLibraryContext::qelCVPS(double p, double s) { return PS(*this, p, s, CvPS); }
-double CLibraryContext::qelWPS(double p, double s) { return PS(*this, p, s, WPS); }
+double CLibraryContext::qelWPS(double p, double s, PositiveResult positive) {
+  return PS(*this, p, s, WPS, EndCheck::kSolved, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONPS(double p, double s) { return PS(*this, p, s, JouleThompsonPS); }
 double CLibraryContext::qelDYNVISPS(double p, double s) { return PS(*this, p, s, DynVisPS, EndCheck::kTransport); }
 double CLibraryContext::qelKINVISPS(double p, double s) { return PS(*this, p, s, KinVisPS, EndCheck::kTransport); }
