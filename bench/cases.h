@@ -3,6 +3,9 @@
 // suite and the instruction counter share them.
 #pragma once
 
+#include <xmmintrin.h>
+
+#include <cstdint>
 #include <vector>
 
 #include "grids.h"
@@ -86,6 +89,31 @@ QEL_CASE(CaseBackwardTPHRegion2, PHS, Region2PHS, x.p <= 4e6 ? steam::region2::T
 QEL_CASE(CaseBackwardTPSRegion2, PHS, Region2PHS, x.p <= 4e6 ? steam::region2::T2aPS(x.p, x.s) : 0)
 QEL_CASE(CaseBackwardPHSRegion2, PHS, Region2PHS, steam::region2::P2aHS(x.h, x.s))
 
+// The same ps(T) called from a host that is not in the library's floating-point environment:
+// a program built with Visual C++ (x87 unit at a 53-bit mantissa) that rounds upward
+// (_controlfp(_RC_UP, _MCW_RC) sets both units). Every call sets the library's environment
+// and gives the host's back. The rounding is what makes the difference visible to callgrind,
+// which models the x87 and SSE rounding controls but no precision control.
+__attribute__((noinline)) inline double CasePSTHostRoundingUp() {
+  struct HostControl {
+    std::uint16_t x87;
+    unsigned sse;
+    HostControl() : x87(0), sse(_mm_getcsr()) {
+      static constexpr std::uint16_t kX87Up53 = 0x0A7F;
+      __asm__ __volatile__("fnstcw %0" : "=m"(x87));
+      __asm__ __volatile__("fldcw %0" : : "m"(kX87Up53) : "memory");
+      _mm_setcsr((sse & ~0x6000u) | 0x4000u);
+    }
+    ~HostControl() {
+      __asm__ __volatile__("fldcw %0" : : "m"(x87) : "memory");
+      _mm_setcsr(sse);
+    }
+  } const host;
+  double sum = 0;
+  for (double x : SaturationT()) sum += qelPST(x);
+  return sum;
+}
+
 #undef QEL_CASE
 #undef QEL_CASE_PT
 
@@ -123,6 +151,7 @@ inline const Case kCases[] = {
     {"CaseEngineThermCondPTRegion2", CaseEngineThermCondPTRegion2, [] { return Region2Core().size(); }},
     {"CasePST", CasePST, [] { return SaturationT().size(); }},
     {"CaseTSP", CaseTSP, [] { return SaturationP().size(); }},
+    {"CasePSTHostRoundingUp", CasePSTHostRoundingUp, [] { return SaturationT().size(); }},
     {"CaseHPTRefused", CaseHPTRefused, [] { return RefusedPT().size(); }},
     {"CaseTPHRefused", CaseTPHRefused, [] { return RefusedPH().size(); }},
     {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},

@@ -2,7 +2,9 @@
 // overflow exception unmasked and, on x87, a 64-bit mantissa; the host's state is back,
 // with no flag pending, before a wrapper returns to it. 32-bit builds set the x87 control
 // word and the SSE control register alike (the add-in and the library compute with SSE2);
-// 64-bit builds have no x87 precision control and set the SSE register only.
+// 64-bit builds have no x87 precision control and set the SSE register only. The library
+// computes every call in its own floating-point environment whatever its caller's state
+// (core/floating_point.h), so neither this state nor the host's reaches its results.
 #pragma once
 
 #include <xmmintrin.h>

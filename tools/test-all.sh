@@ -15,6 +15,9 @@
 #            cases in octave-cli (tests/matlab/run_octave_tests.sh); the Windows builds'
 #            ctest runs the same table against the .mexw64/.mexw32 plug-ins
 #   widths   the 32- and 64-bit DLL give the same results, bit for bit, over a fixed grid
+#   host-fpenv  the same results and errors over that grid from a host in another
+#            floating-point environment (precision, rounding, flush-to-zero), natively and
+#            from both widths
 #   dist     a C program per target compiled and linked against dist/ alone (header and
 #            import or shared library), run natively or under Wine, its values checked
 #            against the published IF97 values (tests/dist/run_dist_consumers.sh)
@@ -156,7 +159,41 @@ if [ -x build-win64/bin/qel_export_values.exe ] && [ -x build-win32/bin/qel_expo
   record widths "$([ "${PIPESTATUS[0]}" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - begin))
 fi
 
-# 4. The deliverables as their users link them.
+# 4. A host in another floating-point environment gets the same results and errors over the
+# same grid, natively and from both Windows widths: the x87 unit at a 24-bit mantissa and
+# both units rounding upward, flush-to-zero and denormals-are-zero on. Only the flags differ
+# (such a host gets its own back), so they are left out of the comparison.
+host_environment() {
+  local w exe status=0
+  for w in native win64 win32; do
+    case $w in
+      native) exe=build-native-ci/tests/qel_export_values ;;
+      *) exe=build-$w/bin/qel_export_values.exe ;;
+    esac
+    [ -x "$exe" ] || continue
+    if [ $w = native ]; then
+      "$exe" "$logs/values-$w.txt" >/dev/null && "$exe" "$logs/values-$w-host.txt" 087f dfc0 >/dev/null || return 1
+    else
+      tools/wine-run.sh $w "$exe" "Z:$logs/values-$w-host.txt" 087f dfc0 >/dev/null || return 1
+    fi
+    if diff <(sed 's/ f[0-9a-f]*\r\?$//' "$logs/values-$w.txt") <(sed 's/ f[0-9a-f]*\r\?$//' "$logs/values-$w-host.txt") \
+      >"$logs/values-$w-host.diff"; then
+      echo "$w: the same $(grep -vc '^#' "$logs/values-$w.txt") results and errors in the host's environment"
+    else
+      echo "$w: default (<) and host environment (>) differ in $(grep -c '^<' "$logs/values-$w-host.diff") results; the first:"
+      head -n 20 "$logs/values-$w-host.diff"
+      status=1
+    fi
+  done
+  return $status
+}
+begin=$(date +%s)
+echo
+echo "-------------------- host-fpenv --------------------"
+host_environment 2>&1 | tee "$logs/host-fpenv.log"
+record host-fpenv "$([ "${PIPESTATUS[0]}" = 0 ] && echo passed || echo FAILED)" $(($(date +%s) - begin))
+
+# 5. The deliverables as their users link them.
 begin=$(date +%s)
 echo
 echo "-------------------- dist --------------------"

@@ -254,6 +254,15 @@ TEST_F(Calls, AHostWithExceptionsUnmaskedGetsTheSameAnswers) {
   CompareEveryFunction(false);
 }
 
+// A host that rounds toward zero in both units, flushes to zero and treats denormals as
+// zero, with the x87 unit at a 24-bit mantissa (32-bit builds): the wrapper changes only the
+// exception masks and the precision, the library computes in its own environment, and the
+// answers are those of a direct call in the default one.
+TEST_F(Calls, AHostRoundingTowardZeroAndFlushingToZeroGetsTheSameAnswers) {
+  host_->callState = qel_mathcad::ControlState{0x7F80 | 0x8040, 0x0C7F};
+  CompareEveryFunction(false);
+}
+
 Answer Call(MathcadHost& host, const std::string& name, std::vector<double> reals) {
   std::vector<Value> values;
   for (double r : reals) values.push_back(Value::Number(r));

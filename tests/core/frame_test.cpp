@@ -2,6 +2,7 @@
 // floating-point traps, and the (p,T) range checks.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -261,14 +262,17 @@ TEST(Frame, UnmaskedFloatingPointTrapsNeverFireInsideAndAreRestored) {
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
-// What a caller's floating-point state is made of: MXCSR (masks, rounding and flags), the x87
-// control word and the x87 exception flags.
+// What a caller's floating-point state is made of: MXCSR (masks, rounding, flush-to-zero,
+// denormals-are-zero and flags), the x87 control word (masks, precision, rounding) and the
+// caller's part of the x87 status word (exception flags, stack fault, error summary, busy).
 struct CallerFpState {
   unsigned mxcsr;
   std::uint16_t x87Control;
   std::uint16_t x87Flags;
   bool operator==(const CallerFpState&) const = default;
 };
+
+constexpr std::uint16_t kX87CallerStatus = 0x80FF;
 
 struct X87Environment {
   std::uint16_t control, unused1, status, unused2;
@@ -281,29 +285,83 @@ CallerFpState ReadFpState() {
   s.mxcsr = _mm_getcsr();
   __asm__ __volatile__("fnstcw %0" : "=m"(s.x87Control));
   __asm__ __volatile__("fnstsw %0" : "=m"(status));
-  s.x87Flags = status & 0x3F;
+  s.x87Flags = status & kX87CallerStatus;
   return s;
 }
 
+// The state as the processor keeps it: a flag pending with its exception unmasked sets the
+// error-summary and busy bits. Set through the environment, which raises nothing, so a test
+// can put such a flag in place.
 void SetFpState(const CallerFpState& s) {
+  __asm__ __volatile__("fnclex");
   X87Environment env;
   __asm__ __volatile__("fnstenv %0" : "=m"(env));
+  const bool unmaskedPending = (s.x87Flags & ~s.x87Control & 0x3F) != 0;
   env.control = s.x87Control;
-  env.status = static_cast<std::uint16_t>((env.status & ~0xFF) | s.x87Flags);
+  env.status = static_cast<std::uint16_t>((env.status & ~kX87CallerStatus) | (s.x87Flags & 0x7F) |
+                                          (unmaskedPending ? 0x8080 : 0));
   __asm__ __volatile__("fldenv %0" : : "m"(env));
   _mm_setcsr(s.mxcsr);
 }
 
+CallerFpState WithSummary(CallerFpState s) {
+  if (s.x87Flags & ~s.x87Control & 0x3F) s.x87Flags |= 0x8080;
+  return s;
+}
+
 std::ostream& operator<<(std::ostream& out, const CallerFpState& s) {
-  return out << std::hex << "MXCSR 0x" << s.mxcsr << ", x87 control 0x" << s.x87Control << ", x87 flags 0x"
+  return out << std::hex << "MXCSR 0x" << s.mxcsr << ", x87 control 0x" << s.x87Control << ", x87 status 0x"
              << s.x87Flags << std::dec;
 }
 
-// A caller that unmasks exceptions gets its control words and status flags back exactly:
-// flags raised inside the library stay there, and the caller's own pending flags survive,
-// after successes and failures alike. A caller with everything masked (the common case) keeps
-// its control words and its flags, to which the call may add its own, but a failure by a
-// code (a refusal or a thrown code) clears the status word.
+// The library's own environment, the one every program starts in under the Linux and the
+// MinGW runtime: all masked, rounding to nearest, no flush-to-zero or denormals-are-zero, the
+// x87 unit at a 64-bit mantissa.
+constexpr CallerFpState kLibraryEnvironment = {0x1f80, 0x037f, 0};
+
+// Callers' environments: any that differs from the library's in anything that can move a
+// result or trap. Pending flags are those of masked exceptions but one, a pending x87 flag
+// with its exception unmasked, on 64-bit code only (where no x87 instruction runs between
+// the call and the library's guard, nor after it in the caller, which would trap at once).
+struct Caller {
+  const char* what;
+  CallerFpState state;
+};
+const Caller kForeignCallers[] = {
+    {"SSE invalid and zero-divide unmasked, overflow and inexact pending", {0x1d28, 0x037f, 0}},
+    {"x87 invalid, zero-divide and overflow unmasked, x87 inexact and underflow pending", {0x1f80, 0x1372, 0x30}},
+    {"both unmasked, both with flags pending", {0x1d3a, 0x1372, 0x32}},
+    {"both unmasked, nothing pending", {0x1900, 0x1372, 0}},
+    {"zero-divide and overflow unmasked in both units, 64-bit mantissa", {0x1980, 0x0373, 0}},
+    {"unmasked x87 rounding upwards, 53-bit precision", {0x1f80, 0x0a7e, 0x20}},
+    {"x87 at a 24-bit mantissa (Direct3D), flags pending", {0x1fa0, 0x007f, 0x20}},
+    {"x87 at a 53-bit mantissa (programs built with Visual C++)", {0x1f80, 0x027f, 0}},
+    {"53-bit mantissa, flags pending in both units", {0x1fa1, 0x027f, 0x21}},
+    {"x87 rounding upwards", {0x1f80, 0x0b7f, 0}},
+    {"x87 rounding downwards", {0x1f80, 0x077f, 0}},
+    {"x87 rounding toward zero", {0x1f80, 0x0f7f, 0}},
+    {"SSE rounding upwards", {0x5f80, 0x037f, 0}},
+    {"SSE rounding downwards", {0x3f80, 0x037f, 0}},
+    {"SSE rounding toward zero", {0x7f80, 0x037f, 0}},
+    {"both units rounding upwards at 53 bits (_controlfp(_RC_UP, _MCW_RC))", {0x5f80, 0x0a7f, 0}},
+    {"flush to zero", {0x9f80, 0x037f, 0}},
+    {"denormals are zero", {0x1fc0, 0x037f, 0}},
+    {"flush to zero and denormals are zero, flags pending", {0x9fe2, 0x037f, 0x02}},
+#if defined(__x86_64__)
+    {"x87 zero-divide unmasked and pending", {0x1f80, 0x037b, 0x04}},
+#endif
+};
+// Callers in the library's environment, with and without flags pending.
+const Caller kLibraryCallers[] = {
+    {"all masked, flags pending", {0x1fa8, 0x037f, 0x20}},
+    {"all masked, nothing pending", kLibraryEnvironment},
+};
+
+// A caller not in the library's environment gets its control words and status flags back
+// exactly: flags raised inside the library stay there, and the caller's own pending flags
+// survive, after successes and failures alike. A caller in the library's environment (the
+// common case) keeps its control words and its flags, to which the call may add its own,
+// but a failure by a code (a refusal or a thrown code) clears the status word.
 TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
   struct Call {
     const char* what;
@@ -314,6 +372,8 @@ TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
   const Call calls[] = {
       {"h(p,T)", false, false, [](CLibraryContext& c) { return c.qelHPT(3e6, 400); }},
       {"exported ps(T)", false, false, [](CLibraryContext&) { return qelPST(400); }},
+      {"exported conductivity (the runtime's exp and pow)", false, false,
+       [](CLibraryContext&) { return qelTHERMCONDPT(1e6, 700); }},
       {"h(p,T) out of range", true, true, [](CLibraryContext& c) { return c.qelHPT(1e5, 200); }},
       {"exported T(p,h) out of range", true, true, [](CLibraryContext&) { return qelTPH(1e5, 2e7); }},
       {"a code thrown by the engine", true, true, [](CLibraryContext& c) {
@@ -342,24 +402,9 @@ TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
          });
        }},
   };
-  struct Caller {
-    const char* what;
-    CallerFpState state;
-    bool masked;
-  };
-  // Pending flags are those of masked exceptions: an unmasked one would trap in this test.
-  const Caller callers[] = {
-      {"SSE invalid and zero-divide unmasked, overflow and inexact pending", {0x1d28, 0x037f, 0}, false},
-      {"x87 invalid, zero-divide and overflow unmasked, x87 inexact and underflow pending", {0x1f80, 0x1372, 0x30}, false},
-      {"both unmasked, both with flags pending", {0x1d3a, 0x1372, 0x32}, false},
-      {"both unmasked, nothing pending", {0x1900, 0x1372, 0}, false},
-      {"unmasked x87 rounding upwards, 53-bit precision", {0x1f80, 0x0a7e, 0x20}, false},
-      {"all masked, flags pending", {0x1fa8, 0x037f, 0x20}, true},
-      {"all masked, nothing pending", {0x1f80, 0x037f, 0}, true},
-  };
   const CallerFpState initial = ReadFpState();
   CLibraryContext context;
-  for (const Caller& caller : callers) {
+  auto check = [&](const Caller& caller, bool exact) {
     for (const Call& call : calls) {
       SetFpState(caller.state);
       const double result = call.run(context);
@@ -367,8 +412,8 @@ TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
       SetFpState(initial);
       EXPECT_EQ(result == -1.0, call.fails) << call.what;
       const std::string where = std::string(caller.what) + ", " + call.what;
-      if (!caller.masked) {
-        EXPECT_EQ(after, caller.state) << where;
+      if (exact) {
+        EXPECT_EQ(after, WithSummary(caller.state)) << where;
         continue;
       }
       EXPECT_EQ(after.mxcsr & ~0x3Fu, caller.state.mxcsr & ~0x3Fu) << where;
@@ -381,7 +426,71 @@ TEST(Frame, GivesTheCallerBackItsFloatingPointState) {
         EXPECT_EQ(after.x87Flags & caller.state.x87Flags, caller.state.x87Flags) << where;
       }
     }
+  };
+  for (const Caller& caller : kForeignCallers) check(caller, true);
+  for (const Caller& caller : kLibraryCallers) check(caller, false);
+}
+
+// Results do not depend on the caller's floating-point environment: the x87 precision and
+// rounding controls reach what the runtime's exp, log and pow compute on the x87 unit (on
+// Windows), MXCSR's rounding, flush-to-zero and denormals-are-zero bits reach every result.
+// Each call under each caller's environment gives the result (bit for bit) and the last error
+// that it gives in the library's environment, and the caller's state comes back exactly.
+TEST(Frame, ResultsDoNotDependOnTheCallersFloatingPointEnvironment) {
+  struct Call {
+    const char* what;
+    double (*run)();
+  };
+  const Call calls[] = {
+      {"qelTHERMCONDPT(1e6, 700)", [] { return qelTHERMCONDPT(1e6, 700); }},
+      {"qelTHERMCONDPT(22064000, 647.096)", [] { return qelTHERMCONDPT(22064000, 647.096); }},
+      {"qelDYNVISPT(1e7, 273.16)", [] { return qelDYNVISPT(1e7, 273.16); }},
+      {"qelPRANDTLEPT(1e7, 500)", [] { return qelPRANDTLEPT(1e7, 500); }},
+      {"qelSURFTENT(273.16)", [] { return qelSURFTENT(273.16); }},
+      {"qelSURFTENT(500)", [] { return qelSURFTENT(500); }},
+      {"qelPKWPT(5e7, 500)", [] { return qelPKWPT(5e7, 500); }},
+      {"qelPKWRT(1000, 611.657)", [] { return qelPKWRT(1000, 611.657); }},
+      {"qelDCPT(1e5, 273.16)", [] { return qelDCPT(1e5, 273.16); }},
+      {"qelROUGHRSST(300)", [] { return qelROUGHRSST(300); }},
+      {"qelS3RT(0.3, 500)", [] { return qelS3RT(0.3, 500); }},
+      {"qelSPT(1e7, 2000)", [] { return qelSPT(1e7, 2000); }},
+      {"qelHPT(3e6, 300)", [] { return qelHPT(3e6, 300); }},
+      {"qelTHS(2514141.966, 5123.4527)", [] { return qelTHS(2514141.966, 5123.4527); }},
+      {"qelgPIDTS(0, 500, 1e5)", [] { return qelgPIDTS(0, 500, 1e5); }},
+      {"qelgPIDTS(5, 300, 1e5), a subnormal pressure", [] { return qelgPIDTS(5, 300, 1e5); }},
+      {"qelT3RH(5e7, 0), a failed solve", [] { return qelT3RH(5e7, 0); }},
+  };
+  struct Outcome {
+    double result;
+    int error;
+  };
+  auto run = [](const Call& call, const CallerFpState& state, CallerFpState& after) {
+    SetFpState(state);
+    const double result = call.run();
+    after = ReadFpState();
+    SetFpState(kLibraryEnvironment);
+#if defined(__i386__)
+    // The 32-bit calling convention returns a double on the x87 stack, and loading a
+    // subnormal one there raises the denormal-operand flag: after the guard, in the caller's
+    // environment, like any use of that value by the caller.
+    if (std::fpclassify(result) == FP_SUBNORMAL && !(state.x87Flags & 0x02)) after.x87Flags &= ~0x02;
+#endif
+    return Outcome{result, qelGETLASTERROR()};
+  };
+  const CallerFpState initial = ReadFpState();
+  for (const Call& call : calls) {
+    CallerFpState after;
+    const Outcome expected = run(call, kLibraryEnvironment, after);
+    for (const Caller& caller : kForeignCallers) {
+      const Outcome got = run(call, caller.state, after);
+      const std::string where = std::string(call.what) + ", " + caller.what;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got.result), std::bit_cast<std::uint64_t>(expected.result))
+          << where << ": " << got.result << " instead of " << expected.result;
+      EXPECT_EQ(got.error, expected.error) << where;
+      EXPECT_EQ(after, WithSummary(caller.state)) << where;
+    }
   }
+  SetFpState(initial);
 }
 #endif
 

@@ -3,9 +3,11 @@
 // status flags it leaves, in both check-range modes; refused arguments (outside every range) are part of the grid. tools/test-all.sh
 // runs it for both Windows widths and compares the two files: the 32-bit and the 64-bit
 // UBOQEL6.dll must give the same numbers. Natively it loads the built libuboqel6.so, so a
-// change that must not alter any result is proven by the files before and after it.
+// change that must not alter any result is proven by the files before and after it. With
+// a host's floating-point control words it makes each call in them: every result and error
+// must be those of the default environment.
 //
-//   qel_export_values OUTPUT_FILE
+//   qel_export_values OUTPUT_FILE [X87_CONTROL_WORD MXCSR]
 #ifdef _WIN32
 #include <windows.h>
 
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -28,6 +31,10 @@
 
 #include "qel_types.h"
 #include "uboqel6.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
 
 namespace {
 
@@ -142,6 +149,40 @@ double CallWith(void* f, const std::vector<Arg>& in, int outs, double* out) {
   return NAN;  // a signature this program does not call
 }
 
+// The floating-point control words of a host to call the library from (argument 2 and 3:
+// the x87 control word and MXCSR, in hexadecimal), set just before each call and put back
+// just after it, the call's flags kept, so that this program's own arithmetic runs in its
+// default environment.
+struct HostControl {
+  bool set = false;
+  std::uint16_t x87 = 0;
+  std::uint32_t sse = 0;
+};
+HostControl g_hostControl;
+
+class InTheHostsControl {
+ public:
+#if defined(__x86_64__) || defined(__i386__)
+  InTheHostsControl() {
+    if (!g_hostControl.set) return;
+    __asm__ __volatile__("fnstcw %0" : "=m"(x87_));
+    sse_ = _mm_getcsr();
+    __asm__ __volatile__("fldcw %0" : : "m"(g_hostControl.x87) : "memory");
+    _mm_setcsr(g_hostControl.sse);
+  }
+  ~InTheHostsControl() {
+    if (!g_hostControl.set) return;
+    __asm__ __volatile__("fldcw %0" : : "m"(x87_) : "memory");
+    _mm_setcsr((_mm_getcsr() & kSseFlags) | (sse_ & ~kSseFlags));
+  }
+
+ private:
+  static constexpr std::uint32_t kSseFlags = 0x3F;
+  std::uint16_t x87_ = 0;
+  std::uint32_t sse_ = 0;
+#endif
+};
+
 class Writer {
  public:
   explicit Writer(FILE* file) : file_(file) {}
@@ -202,7 +243,11 @@ class Writer {
     // The floating-point status flags the call leaves, from a clear start: a failed call
     // clears them, a successful one leaves those its arithmetic raised.
     std::feclearexcept(FE_ALL_EXCEPT);
-    const double r = intResult ? CallWith<std::int32_t>(f, args, outs, out) : CallWith<double>(f, args, outs, out);
+    double r;
+    {
+      const InTheHostsControl control;
+      r = intResult ? CallWith<std::int32_t>(f, args, outs, out) : CallWith<double>(f, args, outs, out);
+    }
     const int flags = std::fetestexcept(FE_ALL_EXCEPT);
     std::fprintf(file_, "%s(", e.name);
     for (std::size_t k = 0; k < args.size(); ++k) {
@@ -230,8 +275,12 @@ class Writer {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: qel_export_values OUTPUT_FILE\n");
+  if (argc == 4) {
+    g_hostControl.set = true;
+    g_hostControl.x87 = static_cast<std::uint16_t>(std::strtoul(argv[2], nullptr, 16));
+    g_hostControl.sse = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 16));
+  } else if (argc != 2) {
+    std::fprintf(stderr, "usage: qel_export_values OUTPUT_FILE [X87_CONTROL_WORD MXCSR]\n");
     return 2;
   }
   if (!LoadLibraryUnderTest()) {
