@@ -40,7 +40,7 @@ class Refusable {
   Refusable(Refusal refusal) : m_code(refusal.code) {}
   bool Refused() const { return m_code != ErrorNone; }
   ErrorCode Code() const { return m_code; }
-  R Value() const { return m_value; }
+  const R& Value() const { return m_value; }
 
  private:
   R m_value{};

@@ -51,35 +51,39 @@ constexpr double kCriticalPressure = 22.064e6;
 constexpr double kCriticalTemperature = 647.096;
 constexpr double kLowestPhaseTemperature = 273.15;
 
-using PropertyOfHS = double (*)(const CSteamCalculator&, double, double);
+using PropertyOfHS = Solved<double> (*)(const CSteamCalculator&, double, double);
 
-// The solved-state rule: both solved values recorded, and within the wide (p,T) range.
-ErrorCode CheckSolvedState(const CalcSettings& settings) {
-  if (!settings.m_solvedTValid || !settings.m_solvedPValid) return ErrorBadParameters;
-  return CLibraryContext::CheckRangePTWide(settings.m_solvedP, settings.m_solvedT);
+// The solved-state rule: both solved values reported, and within the wide (p,T) range.
+ErrorCode CheckSolvedState(const SolvedState& solved) {
+  if (!solved.TSolved || !solved.pSolved) return ErrorBadParameters;
+  return CLibraryContext::CheckRangePTWide(solved.p, solved.T);
 }
 
 // The same in the transport range.
-ErrorCode CheckSolvedTransportState(const CalcSettings& settings, bool conductivity) {
-  if (!settings.m_solvedTValid || !settings.m_solvedPValid) return ErrorBadParameters;
-  return CheckRangeTransportWide(settings.m_solvedP, settings.m_solvedT, conductivity);
+ErrorCode CheckSolvedTransportState(const SolvedState& solved, bool conductivity) {
+  if (!solved.TSolved || !solved.pSolved) return ErrorBadParameters;
+  return CheckRangeTransportWide(solved.p, solved.T, conductivity);
 }
 
 double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property) {
-  return context.Run([&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
-                     [&] { return CheckSolvedState(context); });
+  return context.RunSolved([h, s] { return CheckRangeHS(h, s); },
+                           [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
+                           [](const SolvedState& solved) { return CheckSolvedState(solved); });
 }
 
 double TransportHS(CLibraryContext& context, double h, double s, bool conductivity, PropertyOfHS property) {
-  return context.Run([&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
-                     [&] { return CheckSolvedTransportState(context, conductivity); });
+  return context.RunSolved(
+      [h, s] { return CheckRangeHS(h, s); },
+      [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
+      [conductivity](const SolvedState& solved) { return CheckSolvedTransportState(solved, conductivity); });
 }
 
 // Vapour fraction of a two-phase (p, y) pair from the property y of both lines at T_s(p).
 template <class Check>
 double FractionByPressure(CLibraryContext& context, double p, double y, Check check,
-                          int (*region)(CalcSettings&, double, double), double (*liquid)(CalcSettings&, double),
-                          double (*vapour)(CalcSettings&, double)) {
+                          int (*region)(const CalcSettings&, double, double),
+                          double (*liquid)(const CalcSettings&, double),
+                          double (*vapour)(const CalcSettings&, double)) {
   double x = 0.0;
   return context.Run(check,
                      [&]() -> Refusable<double> {
@@ -96,19 +100,44 @@ double FractionByPressure(CLibraryContext& context, double p, double y, Check ch
 
 // ---- Properties by (h,s). ----
 
-double CLibraryContext::qelPHS(double h, double s) { return PropertyHS(*this, h, s, PHS); }
-
-double CLibraryContext::qelTHS(double h, double s) {
-  double T = 0.0;
-  return Run([&] { return CheckRangeHS(h, s); }, [&] { return T = THS(m_calculator, h, s); },
-             [&] { return m_solvedPValid ? CheckRangePTWide(m_solvedP, T) : ErrorBadParameters; });
+double CLibraryContext::qelPHS(double h, double s) {
+  return RunSolved([h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return PHS(m_calculator, h, s); },
+                   [](const SolvedState& solved) { return CheckSolvedState(solved); });
 }
 
+double CLibraryContext::qelTHS(double h, double s) {
+  return RunSolved([h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return THS(m_calculator, h, s); },
+                   [](const SolvedState& solved) {
+                     return solved.pSolved ? CheckRangePTWide(solved.p, solved.T) : ErrorBadParameters;
+                   });
+}
+
+namespace {
+
+// The frame of the operations that give a solved state through two pointers and return 1.0:
+// its `firstValue` (p or rho) to the first, its T to the second; the state recorded, and the
+// two values checked by `endCheck` (none by default).
+template <class Check, class Solve, class EndCheck = CLibraryContext::NoCheck>
+double SolvedPair(CLibraryContext& context, double* first, double* second, double SolvedState::*firstValue,
+                  Check check, Solve solve, EndCheck endCheck = {}) {
+  double* const outs[] = {first, second};
+  return context.RunWithOutputs<2>(
+      outs, check,
+      [&](double(&values)[2]) {
+        const SolvedState solved = solve();
+        context.RecordSolvedState(solved);
+        values[0] = solved.*firstValue;
+        values[1] = solved.T;
+        return 1.0;
+      },
+      endCheck);
+}
+
+}  // namespace
+
 double CLibraryContext::qelPTHS(double h, double s, double* p, double* T) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(
-      outs, [&] { return CheckRangeHS(h, s); },
-      [&](double(&values)[2]) { return PTHS(m_calculator, h, s, values[0], values[1]); },
+  return SolvedPair(
+      *this, p, T, &SolvedState::p, [&] { return CheckRangeHS(h, s); }, [&] { return PTHS(m_calculator, h, s); },
       [](const double(&solved)[2]) { return CheckRangePTWide(solved[0], solved[1]); });
 }
 
@@ -130,14 +159,13 @@ double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*th
 static ErrorCode RequireTwoPhaseHS(double h, double s) { return RegionHS(h, s) != 4 ? ErrorOutOfRange : ErrorNone; }
 
 double CLibraryContext::qelTSHS(double h, double s) {
-  double T = 0.0;
-  return Run([&] { return CheckRangeHS(h, s); },
-             [&]() -> Refusable<double> {
-               if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
-               double x = 0.0;
-               return T = steam::TSHS(*this, h, s, &x);
-             },
-             [&] { return CheckSaturationTemperatureRange(T); });
+  return RunSolved([&] { return CheckRangeHS(h, s); },
+                   [&]() -> Refusable<Solved<double>> {
+                     if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+                     const SolvedState solved = steam::TSHS(*this, h, s);
+                     return Solved<double>{solved.T, solved};
+                   },
+                   [](const SolvedState& solved) { return CheckSaturationTemperatureRange(solved.T); });
 }
 
 double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x) {
@@ -146,7 +174,10 @@ double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x) {
       outs, [&] { return CheckRangeHS(h, s); },
       [&](double(&values)[2]) -> Refusable<double> {
         if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
-        return WetStateHS(*this, h, s, &values[0], &values[1]);
+        const SolvedState wet = WetStateHS(*this, h, s);
+        values[0] = wet.T;
+        values[1] = wet.x;
+        return 1.0;
       },
       [](const double(&solved)[2]) {
         if (const ErrorCode refusal = CheckSaturationTemperatureRange(solved[0])) return refusal;
@@ -162,56 +193,51 @@ double CLibraryContext::qelXHS(double h, double s) {
 
 // ---- Equations of single regions and of the region boundaries, unchecked. ----
 
-double CLibraryContext::qelP1HS(double h, double s) { return Run([&] { return region1::P1HS(*this, h, s); }); }
-double CLibraryContext::qelT1HS(double h, double s) { return Run([&] { return region1::T1HS(*this, h, s); }); }
-double CLibraryContext::qelP2HS(double h, double s) { return Run([&] { return region2::P2HS(*this, h, s); }); }
-
-double CLibraryContext::qelT2HS(double h, double s) {
-  return Run([&] {
-    double p = 0.0;
-    double T = 0.0;
-    region2::PT2HS(*this, h, s, p, T);
-    return T;
-  });
-}
-
-double CLibraryContext::qelP3HS(double h, double s) { return Run([&] { return region3::P3HS(*this, h, s); }); }
-double CLibraryContext::qelT3HS(double h, double s) { return Run([&] { return region3::T3HS(*this, h, s); }); }
-double CLibraryContext::qelV3HS(double h, double s) { return Run([&] { return region3::V3HS(*this, h, s); }); }
-double CLibraryContext::qelP5HS(double h, double s) { return Run([&] { return region5::P5HS(*this, h, s); }); }
-double CLibraryContext::qelT5HS(double h, double s) { return Run([&] { return region5::T5HS(*this, h, s); }); }
-
 namespace {
 
-using PairOfHS = double (*)(CalcSettings&, double, double, double&, double&);
-
-double PairHS(CLibraryContext& context, double h, double s, double* first, double* second, PairOfHS solve) {
-  double* const outs[] = {first, second};
-  return context.RunWithOutputs<2>(outs, CLibraryContext::NoCheck{}, [&](double(&values)[2]) {
-    return solve(context, h, s, values[0], values[1]);
-  });
+// The pair of an (h,s) solver of one region, p (or rho) first, T second, unchecked.
+double PairHS(CLibraryContext& context, double h, double s, double* first, double* second,
+              double SolvedState::*firstValue, SolvedState (*solve)(const CalcSettings&, double, double)) {
+  return SolvedPair(context, first, second, firstValue, CLibraryContext::NoCheck{},
+                    [&] { return solve(context, h, s); });
 }
 
 }  // namespace
 
+double CLibraryContext::qelP1HS(double h, double s) { return RunSolver<&SolvedState::p>(region1::P1HS, h, s); }
+double CLibraryContext::qelT1HS(double h, double s) { return RunSolver<&SolvedState::T>(region1::PT1HS, h, s); }
+double CLibraryContext::qelP2HS(double h, double s) { return RunSolver<&SolvedState::p>(region2::P2HS, h, s); }
+double CLibraryContext::qelT2HS(double h, double s) { return RunSolver<&SolvedState::T>(region2::PT2HS, h, s); }
+double CLibraryContext::qelP3HS(double h, double s) { return RunSolver<&SolvedState::p>(region3::P3HS, h, s); }
+double CLibraryContext::qelT3HS(double h, double s) { return RunSolver<&SolvedState::T>(region3::T3HS, h, s); }
+double CLibraryContext::qelV3HS(double h, double s) {
+  return RunSolved(NoCheck{}, [&] { return region3::V3HS(*this, h, s); }, NoCheck{});
+}
+double CLibraryContext::qelP5HS(double h, double s) { return RunSolver<&SolvedState::p>(region5::PT5HS, h, s); }
+double CLibraryContext::qelT5HS(double h, double s) { return RunSolver<&SolvedState::T>(region5::PT5HS, h, s); }
+
 double CLibraryContext::qelPT1HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region1::PT1HS);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region1::PT1HS);
 }
 double CLibraryContext::qelPT2HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region2::PT2HS);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region2::PT2HS);
 }
 double CLibraryContext::qelPT3HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region3::PT3HS);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region3::PT3HS);
 }
 double CLibraryContext::qelPT5HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, region5::PT5HS);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region5::PT5HS);
 }
 double CLibraryContext::qelRT3HS(double h, double s, double* rho, double* T) {
-  return PairHS(*this, h, s, rho, T, region3::RT3HS);
+  return PairHS(*this, h, s, rho, T, &SolvedState::rho, region3::RT3HS);
 }
 
-double CLibraryContext::qelV3PH(double p, double h) { return Run([&] { return region3::V3PH(*this, p, h); }); }
-double CLibraryContext::qelV3PS(double p, double s) { return Run([&] { return region3::V3PS(*this, p, s); }); }
+double CLibraryContext::qelV3PH(double p, double h) {
+  return RunSolved(NoCheck{}, [&] { return region3::V3PH(*this, p, h); }, NoCheck{});
+}
+double CLibraryContext::qelV3PS(double p, double s) {
+  return RunSolved(NoCheck{}, [&] { return region3::V3PS(*this, p, s); }, NoCheck{});
+}
 
 double CLibraryContext::qelROUGHHSSS(double s) { return Run([&] { return RoughSteamEnthalpyS(s); }); }
 double CLibraryContext::qelROUGHHSWS(double s) { return Run([&] { return RoughWaterEnthalpyS(s); }); }
@@ -231,44 +257,36 @@ std::int32_t CLibraryContext::qelWATERSTATEAREAHS(double h, double s) {
 // ---- Pressure and temperature from (rho,h). ----
 
 double CLibraryContext::qelT3RH(double rho, double h) {
-  return Run([&] {
-    const double T = region3::SolveRegion3RH(*this, rho, h, 743.15);
-    SetSolvedT(T);
-    return T;
-  });
+  return RunSolved(
+      NoCheck{},
+      [&] {
+        const SolvedState solved = region3::SolveRegion3RH(*this, rho, h, 743.15);
+        return Solved<double>{solved.T, solved};
+      },
+      NoCheck{});
 }
 
+namespace {
+
+// p and T of a (rho,h) solver of one region from its start (p0, T0), unchecked.
+double PairRH(CLibraryContext& context, double rho, double h, double* p, double* T, double p0, double T0,
+              SolvedState (*solve)(const CalcSettings&, double, double, double, double)) {
+  return SolvedPair(context, p, T, &SolvedState::p, CLibraryContext::NoCheck{},
+                    [&] { return solve(context, rho, h, p0, T0); });
+}
+
+}  // namespace
+
 double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
-    values[0] = 10e6;
-    values[1] = 400.0;
-    return region1::SolveRegion1RH(*this, rho, h, values[0], values[1]);
-  });
+  return PairRH(*this, rho, h, p, T, 10e6, 400.0, region1::SolveRegion1RH);
 }
 
 double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
-    values[0] = 1e6;
-    values[1] = 800.0;
-    const double result = region2::SolveRegion2RH(*this, rho, h, values[0], values[1]);
-    SetSolvedP(values[0]);
-    SetSolvedT(values[1]);
-    return result;
-  });
+  return PairRH(*this, rho, h, p, T, 1e6, 800.0, region2::SolveRegion2RH);
 }
 
 double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(outs, NoCheck{}, [&](double(&values)[2]) {
-    values[0] = 25e6;
-    values[1] = 1773.15;
-    const double result = region5::SolveRegion5RH(*this, rho, h, values[0], values[1]);
-    SetSolvedP(values[0]);
-    SetSolvedT(values[1]);
-    return result;
-  });
+  return PairRH(*this, rho, h, p, T, 25e6, 1773.15, region5::SolveRegion5RH);
 }
 
 // ---- Vapour fraction, phase, ice curves. ----

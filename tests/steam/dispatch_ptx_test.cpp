@@ -44,7 +44,7 @@ struct Engine {
 
 using OperationPTX = double (*)(const CSteamCalculator&, double, double, double);
 using OperationPT = double (CSteamCalculator::*)(double, double) const;
-using OperationTX = double (*)(CalcSettings&, double, double);
+using OperationTX = double (*)(const CalcSettings&, double, double);
 
 // The operations with a (p,T) counterpart of the calculator and a wet-steam counterpart.
 struct Operation {
@@ -199,8 +199,8 @@ TEST(DispatchPTX, OnTheSaturationLineTheMixtureOfTheSaturatedStates) {
 TEST(DispatchPTX, LinearMixturesOfTheTwoLines) {
   struct Linear {
     OperationPTX ptx;
-    double (*liquid)(CalcSettings&, double);
-    double (*vapour)(CalcSettings&, double);
+    double (*liquid)(const CalcSettings&, double);
+    double (*vapour)(const CalcSettings&, double);
   };
   const Linear kLinear[] = {{VPTX, VSWT, VSST}, {UPTX, USWT, USST}, {SPTX, SSWT, SSST},
                             {HPTX, HSWT, HSST}, {CpPTX, CpSWT, CpSST}, {CvPTX, CvDPSWT, CvDPSST}};
