@@ -54,6 +54,14 @@ inline constexpr PTRangeBounds kPTRangeWide = kPTRange.Widened();
 
 class CLibraryContext : public CalcSettings {
  public:
+  // The state solved during the current call, right after the head: cleared by every
+  // method's frame at entry, and kept from the state that the engine returned to a method
+  // that solves one (the temperature the state has, the pressure where one was solved).
+  double m_solvedT;
+  double m_solvedP;
+  std::int32_t m_solvedTValid;
+  std::int32_t m_solvedPValid;
+
   CLibraryContext();
   ~CLibraryContext();
   CLibraryContext(const CLibraryContext&) = delete;
