@@ -24,12 +24,12 @@ double CLibraryContext::qelSURFTENT(double T) {
              [&] { return steam::SurfaceTension(T); });
 }
 
-double CLibraryContext::qelP23T(double T) {
-  return Run([&] { return steam::B23Pressure(T); });
+double CLibraryContext::qelP23T(double T, PositiveResult positive) {
+  return Run(positive, [&] { return steam::B23Pressure(T); });
 }
 
-double CLibraryContext::qelT23P(double p) {
-  return Run([&] { return steam::B23Temperature(p); });
+double CLibraryContext::qelT23P(double p, PositiveResult positive) {
+  return Run(positive, [&] { return steam::B23Temperature(p); });
 }
 
 std::int32_t CLibraryContext::qelWATERSTATEAREA(double p, double T) {

@@ -54,27 +54,37 @@ Refusable<double> DerivativePTX(CLibraryContext& context, double p, double T, do
 }
 }  // namespace
 
-double CLibraryContext::qelDPT(double p, double T) {
-  return Run([&] { return CheckRangePT(p, T); }, [&] { return m_calculator.DPT(p, T); });
-}
-
-double CLibraryContext::qelD1PT(double p, double T) { return RegionProperty(p, T, region1::D1PT); }
-double CLibraryContext::qelD2PT(double p, double T) { return RegionProperty(p, T, region2::D2PT); }
-double CLibraryContext::qelD5PT(double p, double T) { return RegionProperty(p, T, region5::D5PT); }
-double CLibraryContext::qelD3PT(double p, double T) {
-  return Run([&] { return region3::D3PT(*this, p, T); });
-}
-
-double CLibraryContext::qelDSWT(double T) {
-  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return DSWT(*this, T); });
-}
-
-double CLibraryContext::qelDSST(double T) {
-  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return DSST(*this, T); });
-}
-
-double CLibraryContext::qelDSTX(double T, double x) {
+double CLibraryContext::qelDPT(double p, double T, PositiveResult positive) {
   return Run(
+      positive, [&] { return CheckRangePT(p, T); }, [&] { return m_calculator.DPT(p, T); });
+}
+
+double CLibraryContext::qelD1PT(double p, double T, PositiveResult positive) {
+  return RegionProperty(p, T, region1::D1PT, positive);
+}
+double CLibraryContext::qelD2PT(double p, double T, PositiveResult positive) {
+  return RegionProperty(p, T, region2::D2PT, positive);
+}
+double CLibraryContext::qelD5PT(double p, double T, PositiveResult positive) {
+  return RegionProperty(p, T, region5::D5PT, positive);
+}
+double CLibraryContext::qelD3PT(double p, double T, PositiveResult positive) {
+  return Run(positive, [&] { return region3::D3PT(*this, p, T); });
+}
+
+double CLibraryContext::qelDSWT(double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckSaturationTemperatureRange(T); }, [&] { return DSWT(*this, T); });
+}
+
+double CLibraryContext::qelDSST(double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckSaturationTemperatureRange(T); }, [&] { return DSST(*this, T); });
+}
+
+double CLibraryContext::qelDSTX(double T, double x, PositiveResult positive) {
+  return Run(
+      positive,
       [&] {
         if (const ErrorCode refusal = CheckSaturationTemperatureRange(T)) return refusal;
         return CheckVapourFraction(x);
@@ -96,10 +106,9 @@ double CLibraryContext::qelXSTD(double T, double rho) {
              [&] { return CheckVapourFraction(x); });
 }
 
-double CLibraryContext::qelDPTX(double p, double T, double x) {
+double CLibraryContext::qelDPTX(double p, double T, double x, PositiveResult positive) {
   return Run(
-      [&] { return CheckRangePTX(p, T, x); },
-      [&] { return DPTX(m_calculator, p, T, x); });
+      positive, [&] { return CheckRangePTX(p, T, x); }, [&] { return DPTX(m_calculator, p, T, x); });
 }
 
 double CLibraryContext::qelRIRTL(double rho, double T, double lambda) {

@@ -33,7 +33,9 @@ struct EndCheck {
   SolvedEndCheck rule;
   bool endTemperature = false;
 };
-constexpr EndCheck kEndTemperature{SolvedEndCheck::kTemperature, true};
+constexpr EndCheck kResult{SolvedEndCheck::kTemperature}, kSolvedState{SolvedEndCheck::kState},
+    kTransportRange{SolvedEndCheck::kTransport}, kConductivityRange{SolvedEndCheck::kConductivity},
+    kEndTemperature{SolvedEndCheck::kTemperature, true};
 
 // The initial state: (p0, T0), or (p0, T0, x0) where x0 counts on the saturation line.
 struct Initial {
@@ -49,11 +51,12 @@ ErrorCode CheckEntry(const Initial& in, double p1) {
   return p1 < 0 || p1 > kHighestEndPressure ? ErrorOutOfRange : ErrorNone;
 }
 
-double Expansion(CLibraryContext& context, const Initial& in, double p1, double eff, PropertyOf property,
-                 EndCheck end) {
+template <class Expected>
+double Expansion(CLibraryContext& context, const Initial& in, double p1, double eff, PropertyOf property, EndCheck end,
+                 Expected positive) {
   double h1 = 0;
   return context.RunSolved(
-      [&] { return CheckEntry(in, p1); },
+      positive, [&] { return CheckEntry(in, p1); },
       [&]() -> Refusable<Solved<double>> {
         const CSteamCalculator& calculator = context.m_calculator;
         const double h0 = in.x0 ? HPTX(calculator, in.p0, in.T0, *in.x0) : calculator.HPT(in.p0, in.T0);
@@ -80,14 +83,16 @@ double Expansion(CLibraryContext& context, const Initial& in, double p1, double 
       });
 }
 
+template <class Expected = NothingPositive>
 double PT(CLibraryContext& context, double p0, double T0, double p1, double eff, PropertyOf property,
-          EndCheck end = {SolvedEndCheck::kState}) {
-  return Expansion(context, {p0, T0, std::nullopt}, p1, eff, property, end);
+          EndCheck end = kSolvedState, Expected positive = {}) {
+  return Expansion(context, {p0, T0, std::nullopt}, p1, eff, property, end, positive);
 }
 
+template <class Expected = NothingPositive>
 double PTX(CLibraryContext& context, double p0, double T0, double x0, double p1, double eff, PropertyOf property,
-           EndCheck end = {SolvedEndCheck::kState}) {
-  return Expansion(context, {p0, T0, x0}, p1, eff, property, end);
+           EndCheck end = kSolvedState, Expected positive = {}) {
+  return Expansion(context, {p0, T0, x0}, p1, eff, property, end, positive);
 }
 
 // The vapour fraction of a two-phase end state (any other end state fails in either
@@ -116,18 +121,15 @@ double CLibraryContext::qelXEXPANSIONPTXPEFF(double p0, double t0, double x0, do
   return VapourFraction(*this, {p0, t0, x0}, p1, eff);
 }
 
-using enum SolvedEndCheck;
-constexpr EndCheck kResult{kTemperature}, kTransportRange{kTransport}, kConductivityRange{kConductivity};
-
 // clang-format off
-double CLibraryContext::qelTEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, TPH, kResult); }
-double CLibraryContext::qelVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, VPH); }
+double CLibraryContext::qelTEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, TPH, kResult, positive); }
+double CLibraryContext::qelVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, VPH, kSolvedState, positive); }
 double CLibraryContext::qelUEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, UPH); }
 double CLibraryContext::qelHEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, nullptr, kEndTemperature); }
 double CLibraryContext::qelSEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, SPH); }
 double CLibraryContext::qelCPEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, CpPH); }
 double CLibraryContext::qelCVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, CvPH); }
-double CLibraryContext::qelWEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, WPH); }
+double CLibraryContext::qelWEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, WPH, kSolvedState, positive); }
 double CLibraryContext::qelTHERMCONDEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, ThermCondPH, kConductivityRange); }
 double CLibraryContext::qelKINVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, KinVisPH, kTransportRange); }
 double CLibraryContext::qelDYNVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, DynVisPH, kTransportRange); }
@@ -135,14 +137,14 @@ double CLibraryContext::qelPRANDTLEEXPANSIONPTPEFF(double p0, double t0, double 
 double CLibraryContext::qelKEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, KPH); }
 double CLibraryContext::qelJOULETHOMPSONEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, JouleThompsonPH); }
 
-double CLibraryContext::qelTEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, TPH, kResult); }
-double CLibraryContext::qelVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, VPH); }
+double CLibraryContext::qelTEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, TPH, kResult, positive); }
+double CLibraryContext::qelVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, VPH, kSolvedState, positive); }
 double CLibraryContext::qelUEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, UPH); }
 double CLibraryContext::qelHEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, nullptr, kEndTemperature); }
 double CLibraryContext::qelSEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, SPH); }
 double CLibraryContext::qelCPEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, CpPH); }
 double CLibraryContext::qelCVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, CvPH); }
-double CLibraryContext::qelWEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, WPH); }
+double CLibraryContext::qelWEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, WPH, kSolvedState, positive); }
 double CLibraryContext::qelTHERMCONDEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, ThermCondPH, kConductivityRange); }
 double CLibraryContext::qelKINVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, KinVisPH, kTransportRange); }
 double CLibraryContext::qelDYNVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, DynVisPH, kTransportRange); }

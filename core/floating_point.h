@@ -26,16 +26,18 @@ class FloatingPointTrapGuard {
   // The caller's part of the x87 status word: the exception flags, stack fault, error
   // summary and busy bits; the stack top and condition codes stay as the call leaves them.
   static constexpr std::uint16_t kX87CallerStatus = 0x80FF;
-  static_assert((kSseMasks & kX87Masks) == 0, "the two mask sets are tested as one word");
+  // The x87 masks, moved up to the MXCSR ones, and both words are tested as one.
+  static constexpr int kX87MasksToSse = 7;
+  static_assert(kX87Masks << kX87MasksToSse == kSseMasks, "the same six exceptions in the same order");
 
  public:
   // The common case, a caller with every exception masked in both units, costs the two
-  // reads and one test; everything else is out of line.
+  // reads and one test; everything else is off the path of the call.
   FloatingPointTrapGuard() {
     const unsigned sse = _mm_getcsr();
     std::uint16_t x87Control;
     __asm__ __volatile__("fnstcw %0" : "=m"(x87Control));
-    m_masked = ((sse & kSseMasks) | (x87Control & kX87Masks)) != (kSseMasks | kX87Masks);
+    m_masked = ((static_cast<unsigned>(x87Control) << kX87MasksToSse) & sse & kSseMasks) != kSseMasks;
     if (m_masked) [[unlikely]]
       MaskForTheCall(m_caller);
   }
@@ -62,8 +64,10 @@ class FloatingPointTrapGuard {
 
   // The caller's state is kept aside and its status cleared, so that the library starts
   // clean and no pending flag traps once the masks are set (an x87 flag pending with its
-  // exception unmasked traps at the next x87 instruction).
-  [[gnu::noinline, gnu::cold]] static void MaskForTheCall(CallerState& caller) {
+  // exception unmasked traps at the next x87 instruction). Inlined into the unlikely branch
+  // (the compiler places it with the cold code): a call here, in the middle of the method,
+  // would make the method keep its context pointer in a register saved across the call.
+  [[gnu::always_inline]] static void MaskForTheCall(CallerState& caller) {
     caller.sse = _mm_getcsr();
     __asm__ __volatile__("fnstcw %0" : "=m"(caller.x87Control));
     __asm__ __volatile__("fnstsw %0" : "=m"(caller.x87Status));

@@ -129,77 +129,87 @@ double CLibraryContext::qelgGCGS(const char* gas) {
   return Run([&] { return PropertyGas(m_gasDatabase, gas).GasConstant(); });
 }
 
-double CLibraryContext::qelgVIDT(std::int32_t id, double T) {
-  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
-             [&] { return PropertyGas(m_gasDatabase, id).Volume(kStandardPressure, T); });
+double CLibraryContext::qelgVIDT(std::int32_t id, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+      [&] { return PropertyGas(m_gasDatabase, id).Volume(kStandardPressure, T); });
 }
 
-double CLibraryContext::qelgVGST(const char* gas, double T) {
-  return Run([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
-             [&] { return PropertyGas(m_gasDatabase, gas).Volume(kStandardPressure, T); });
+double CLibraryContext::qelgVGST(const char* gas, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+      [&] { return PropertyGas(m_gasDatabase, gas).Volume(kStandardPressure, T); });
 }
 
-double CLibraryContext::qelgVIDPT(std::int32_t id, double P, double T) {
-  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
-             [&] { return PropertyGas(m_gasDatabase, id).Volume(P, T); });
+double CLibraryContext::qelgVIDPT(std::int32_t id, double P, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, id), P, T); },
+      [&] { return PropertyGas(m_gasDatabase, id).Volume(P, T); });
 }
 
-double CLibraryContext::qelgVGSPT(const char* gas, double P, double T) {
-  return Run([&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
-             [&] { return PropertyGas(m_gasDatabase, gas).Volume(P, T); });
+double CLibraryContext::qelgVGSPT(const char* gas, double P, double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckGasTemperaturePressure(PropertyGas(m_gasDatabase, gas), P, T); },
+      [&] { return PropertyGas(m_gasDatabase, gas).Volume(P, T); });
 }
 
 // Temperature from enthalpy and entropy, pressure from temperature and entropy: solved in
 // both check-range modes, the solution tested against the range only in check-range mode.
 
-double CLibraryContext::qelgTIDH(std::int32_t id, double H) {
+double CLibraryContext::qelgTIDH(std::int32_t id, double H, PositiveResult positive) {
   return RunSolved(
-      NoCheck{}, [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000)); },
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000)); },
       [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, id)); });
 }
 
-double CLibraryContext::qelgTGSH(const char* gas, double H) {
+double CLibraryContext::qelgTGSH(const char* gas, double H, PositiveResult positive) {
   return RunSolved(
-      NoCheck{}, [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000)); },
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000)); },
       [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, gas)); });
 }
 
-double CLibraryContext::qelgTIDS(std::int32_t id, double S) {
+double CLibraryContext::qelgTIDS(std::int32_t id, double S, PositiveResult positive) {
   return RunSolved(
-      NoCheck{}, [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S)); },
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S)); },
       [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, id)); });
 }
 
-double CLibraryContext::qelgTGSS(const char* gas, double S) {
+double CLibraryContext::qelgTGSS(const char* gas, double S, PositiveResult positive) {
   return RunSolved(
-      NoCheck{}, [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S)); },
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S)); },
       [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, gas)); });
 }
 
-double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S) {
+double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S, PositiveResult positive) {
   return RunSolved(
-      [&] { return CheckGasPressure(P); },
+      positive, [&] { return CheckGasPressure(P); },
       [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromPressureEntropy(P, S)); },
       [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, id)); });
 }
 
-double CLibraryContext::qelgTGSPS(const char* gas, double P, double S) {
+double CLibraryContext::qelgTGSPS(const char* gas, double P, double S, PositiveResult positive) {
   return RunSolved(
-      [&] { return CheckGasPressure(P); },
+      positive, [&] { return CheckGasPressure(P); },
       [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromPressureEntropy(P, S)); },
       [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, gas)); });
 }
 
-double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S) {
-  return RunSolved([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
-                   [&] { return SolvedPressure(PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S)); },
-                   [](const SolvedState& solved) { return CheckSolvedGasPressure(solved); });
+double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S, PositiveResult positive) {
+  return RunSolved(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
+      [&] { return SolvedPressure(PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S)); },
+      [](const SolvedState& solved) { return CheckSolvedGasPressure(solved); });
 }
 
-double CLibraryContext::qelgPGSTS(const char* gas, double T, double S) {
-  return RunSolved([&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
-                   [&] { return SolvedPressure(PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S)); },
-                   [](const SolvedState& solved) { return CheckSolvedGasPressure(solved); });
+double CLibraryContext::qelgPGSTS(const char* gas, double T, double S, PositiveResult positive) {
+  return RunSolved(
+      positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
+      [&] { return SolvedPressure(PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S)); },
+      [](const SolvedState& solved) { return CheckSolvedGasPressure(solved); });
 }
 
 // Fractions: of the second gas in the first. The specifications are resolved in order and

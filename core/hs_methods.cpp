@@ -53,6 +53,10 @@ constexpr double kLowestPhaseTemperature = 273.15;
 
 using PropertyOfHS = Solved<double> (*)(const CSteamCalculator&, double, double);
 
+// The outputs of the pairs physics keeps positive: both of (p,T) and (rho,T), T of (T,x).
+using PositivePair = PositiveOutputs<0x3>;
+using PositiveFirstOfPair = PositiveOutputs<0x1>;
+
 // The solved-state rule: both solved values reported, and within the wide (p,T) range.
 ErrorCode CheckSolvedState(const SolvedState& solved) {
   if (!solved.TSolved || !solved.pSolved) return ErrorBadParameters;
@@ -65,10 +69,12 @@ ErrorCode CheckSolvedTransportState(const SolvedState& solved, bool conductivity
   return CheckRangeTransportWide(solved.p, solved.T, conductivity);
 }
 
-double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property) {
-  return context.RunSolved([h, s] { return CheckRangeHS(h, s); },
-                           [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
-                           [](const SolvedState& solved) { return CheckSolvedState(solved); });
+template <class Expected = NothingPositive>
+double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property, Expected positive = {}) {
+  return context.RunSolved(
+      positive, [h, s] { return CheckRangeHS(h, s); },
+      [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
+      [](const SolvedState& solved) { return CheckSolvedState(solved); });
 }
 
 double TransportHS(CLibraryContext& context, double h, double s, bool conductivity, PropertyOfHS property) {
@@ -100,16 +106,18 @@ double FractionByPressure(CLibraryContext& context, double p, double y, Check ch
 
 // ---- Properties by (h,s). ----
 
-double CLibraryContext::qelPHS(double h, double s) {
-  return RunSolved([h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return PHS(m_calculator, h, s); },
-                   [](const SolvedState& solved) { return CheckSolvedState(solved); });
+double CLibraryContext::qelPHS(double h, double s, PositiveResult positive) {
+  return RunSolved(
+      positive, [h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return PHS(m_calculator, h, s); },
+      [](const SolvedState& solved) { return CheckSolvedState(solved); });
 }
 
-double CLibraryContext::qelTHS(double h, double s) {
-  return RunSolved([h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return THS(m_calculator, h, s); },
-                   [](const SolvedState& solved) {
-                     return solved.pSolved ? CheckRangePTWide(solved.p, solved.T) : ErrorBadParameters;
-                   });
+double CLibraryContext::qelTHS(double h, double s, PositiveResult positive) {
+  return RunSolved(
+      positive, [h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return THS(m_calculator, h, s); },
+      [](const SolvedState& solved) {
+        return solved.pSolved ? CheckRangePTWide(solved.p, solved.T) : ErrorBadParameters;
+      });
 }
 
 namespace {
@@ -117,12 +125,12 @@ namespace {
 // The frame of the operations that give a solved state through two pointers and return 1.0:
 // its `firstValue` (p or rho) to the first, its T to the second; the state recorded, and the
 // two values checked by `endCheck` (none by default).
-template <class Check, class Solve, class EndCheck = CLibraryContext::NoCheck>
-double SolvedPair(CLibraryContext& context, double* first, double* second, double SolvedState::*firstValue,
-                  Check check, Solve solve, EndCheck endCheck = {}) {
+template <class Expected, class Check, class Solve, class EndCheck = CLibraryContext::NoCheck>
+double SolvedPair(CLibraryContext& context, Expected positive, double* first, double* second,
+                  double SolvedState::*firstValue, Check check, Solve solve, EndCheck endCheck = {}) {
   double* const outs[] = {first, second};
   return context.RunWithOutputs<2>(
-      outs, check,
+      positive, outs, check,
       [&](double(&values)[2]) {
         const SolvedState solved = solve();
         context.RecordSolvedState(solved);
@@ -135,17 +143,21 @@ double SolvedPair(CLibraryContext& context, double* first, double* second, doubl
 
 }  // namespace
 
-double CLibraryContext::qelPTHS(double h, double s, double* p, double* T) {
+double CLibraryContext::qelPTHS(double h, double s, double* p, double* T, PositivePair positive) {
   return SolvedPair(
-      *this, p, T, &SolvedState::p, [&] { return CheckRangeHS(h, s); }, [&] { return PTHS(m_calculator, h, s); },
+      *this, positive, p, T, &SolvedState::p, [&] { return CheckRangeHS(h, s); }, [&] { return PTHS(m_calculator, h, s); },
       [](const double(&solved)[2]) { return CheckRangePTWide(solved[0], solved[1]); });
 }
 
-double CLibraryContext::qelVHS(double h, double s) { return PropertyHS(*this, h, s, VHS); }
+double CLibraryContext::qelVHS(double h, double s, PositiveResult positive) {
+  return PropertyHS(*this, h, s, VHS, positive);
+}
 double CLibraryContext::qelUHS(double h, double s) { return PropertyHS(*this, h, s, UHS); }
 double CLibraryContext::qelCPHS(double h, double s) { return PropertyHS(*this, h, s, CpHS); }
 double CLibraryContext::qelCVHS(double h, double s) { return PropertyHS(*this, h, s, CvHS); }
-double CLibraryContext::qelWHS(double h, double s) { return PropertyHS(*this, h, s, WHS); }
+double CLibraryContext::qelWHS(double h, double s, PositiveResult positive) {
+  return PropertyHS(*this, h, s, WHS, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONHS(double h, double s) { return PropertyHS(*this, h, s, JouleThompsonHS); }
 double CLibraryContext::qelKHS(double h, double s) { return PropertyHS(*this, h, s, KHS); }
 
@@ -158,8 +170,8 @@ double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*th
 // pair; a pair outside the two-phase region has none and is refused in every mode, as by XHS.
 static ErrorCode RequireTwoPhaseHS(double h, double s) { return RegionHS(h, s) != 4 ? ErrorOutOfRange : ErrorNone; }
 
-double CLibraryContext::qelTSHS(double h, double s) {
-  return RunSolved([&] { return CheckRangeHS(h, s); },
+double CLibraryContext::qelTSHS(double h, double s, PositiveResult positive) {
+  return RunSolved(positive, [&] { return CheckRangeHS(h, s); },
                    [&]() -> Refusable<Solved<double>> {
                      if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
                      const SolvedState solved = steam::TSHS(*this, h, s);
@@ -168,10 +180,10 @@ double CLibraryContext::qelTSHS(double h, double s) {
                    [](const SolvedState& solved) { return CheckSaturationTemperatureRange(solved.T); });
 }
 
-double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x) {
+double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x, PositiveFirstOfPair positive) {
   double* const outs[] = {T, x};
   return RunWithOutputs<2>(
-      outs, [&] { return CheckRangeHS(h, s); },
+      positive, outs, [&] { return CheckRangeHS(h, s); },
       [&](double(&values)[2]) -> Refusable<double> {
         if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
         const SolvedState wet = WetStateHS(*this, h, s);
@@ -197,53 +209,74 @@ namespace {
 
 // The pair of an (h,s) solver of one region, p (or rho) first, T second, unchecked.
 double PairHS(CLibraryContext& context, double h, double s, double* first, double* second,
-              double SolvedState::*firstValue, SolvedState (*solve)(const CalcSettings&, double, double)) {
-  return SolvedPair(context, first, second, firstValue, CLibraryContext::NoCheck{},
+              double SolvedState::*firstValue, SolvedState (*solve)(const CalcSettings&, double, double),
+              PositivePair positive) {
+  return SolvedPair(context, positive, first, second, firstValue, CLibraryContext::NoCheck{},
                     [&] { return solve(context, h, s); });
 }
 
 }  // namespace
 
-double CLibraryContext::qelP1HS(double h, double s) { return RunSolver<&SolvedState::p>(region1::P1HS, h, s); }
-double CLibraryContext::qelT1HS(double h, double s) { return RunSolver<&SolvedState::T>(region1::PT1HS, h, s); }
-double CLibraryContext::qelP2HS(double h, double s) { return RunSolver<&SolvedState::p>(region2::P2HS, h, s); }
-double CLibraryContext::qelT2HS(double h, double s) { return RunSolver<&SolvedState::T>(region2::PT2HS, h, s); }
-double CLibraryContext::qelP3HS(double h, double s) { return RunSolver<&SolvedState::p>(region3::P3HS, h, s); }
-double CLibraryContext::qelT3HS(double h, double s) { return RunSolver<&SolvedState::T>(region3::T3HS, h, s); }
-double CLibraryContext::qelV3HS(double h, double s) {
-  return RunSolved(NoCheck{}, [&] { return region3::V3HS(*this, h, s); }, NoCheck{});
+double CLibraryContext::qelP1HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region1::P1HS, h, s, positive);
 }
-double CLibraryContext::qelP5HS(double h, double s) { return RunSolver<&SolvedState::p>(region5::PT5HS, h, s); }
-double CLibraryContext::qelT5HS(double h, double s) { return RunSolver<&SolvedState::T>(region5::PT5HS, h, s); }
+double CLibraryContext::qelT1HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region1::PT1HS, h, s, positive);
+}
+double CLibraryContext::qelP2HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region2::P2HS, h, s, positive);
+}
+double CLibraryContext::qelT2HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region2::PT2HS, h, s, positive);
+}
+double CLibraryContext::qelP3HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region3::P3HS, h, s, positive);
+}
+double CLibraryContext::qelT3HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region3::T3HS, h, s, positive);
+}
+double CLibraryContext::qelV3HS(double h, double s, PositiveResult positive) {
+  return RunSolved(positive, NoCheck{}, [&] { return region3::V3HS(*this, h, s); }, NoCheck{});
+}
+double CLibraryContext::qelP5HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region5::PT5HS, h, s, positive);
+}
+double CLibraryContext::qelT5HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region5::PT5HS, h, s, positive);
+}
 
-double CLibraryContext::qelPT1HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, &SolvedState::p, region1::PT1HS);
+double CLibraryContext::qelPT1HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region1::PT1HS, positive);
 }
-double CLibraryContext::qelPT2HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, &SolvedState::p, region2::PT2HS);
+double CLibraryContext::qelPT2HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region2::PT2HS, positive);
 }
-double CLibraryContext::qelPT3HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, &SolvedState::p, region3::PT3HS);
+double CLibraryContext::qelPT3HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region3::PT3HS, positive);
 }
-double CLibraryContext::qelPT5HS(double h, double s, double* p, double* T) {
-  return PairHS(*this, h, s, p, T, &SolvedState::p, region5::PT5HS);
+double CLibraryContext::qelPT5HS(double h, double s, double* p, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region5::PT5HS, positive);
 }
-double CLibraryContext::qelRT3HS(double h, double s, double* rho, double* T) {
-  return PairHS(*this, h, s, rho, T, &SolvedState::rho, region3::RT3HS);
+double CLibraryContext::qelRT3HS(double h, double s, double* rho, double* T, PositivePair positive) {
+  return PairHS(*this, h, s, rho, T, &SolvedState::rho, region3::RT3HS, positive);
 }
 
-double CLibraryContext::qelV3PH(double p, double h) {
-  return RunSolved(NoCheck{}, [&] { return region3::V3PH(*this, p, h); }, NoCheck{});
+double CLibraryContext::qelV3PH(double p, double h, PositiveResult positive) {
+  return RunSolved(positive, NoCheck{}, [&] { return region3::V3PH(*this, p, h); }, NoCheck{});
 }
-double CLibraryContext::qelV3PS(double p, double s) {
-  return RunSolved(NoCheck{}, [&] { return region3::V3PS(*this, p, s); }, NoCheck{});
+double CLibraryContext::qelV3PS(double p, double s, PositiveResult positive) {
+  return RunSolved(positive, NoCheck{}, [&] { return region3::V3PS(*this, p, s); }, NoCheck{});
 }
 
 double CLibraryContext::qelROUGHHSSS(double s) { return Run([&] { return RoughSteamEnthalpyS(s); }); }
 double CLibraryContext::qelROUGHHSWS(double s) { return Run([&] { return RoughWaterEnthalpyS(s); }); }
 double CLibraryContext::qelHB13S(double s) { return Run([&] { return steam::HB13S(s); }); }
-double CLibraryContext::qelTB23HS(double h, double s) { return Run([&] { return steam::TB23HS(h, s); }); }
-double CLibraryContext::qelPB23HS(double h, double s) { return Run([&] { return steam::PB23HS(h, s); }); }
+double CLibraryContext::qelTB23HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return steam::TB23HS(h, s); });
+}
+double CLibraryContext::qelPB23HS(double h, double s, PositiveResult positive) {
+  return Run(positive, [&] { return steam::PB23HS(h, s); });
+}
 
 // A region number is an integer the result check cannot find wrong: a pair that is not a
 // number is refused in every mode.
@@ -256,9 +289,9 @@ std::int32_t CLibraryContext::qelWATERSTATEAREAHS(double h, double s) {
 
 // ---- Pressure and temperature from (rho,h). ----
 
-double CLibraryContext::qelT3RH(double rho, double h) {
+double CLibraryContext::qelT3RH(double rho, double h, PositiveResult positive) {
   return RunSolved(
-      NoCheck{},
+      positive, NoCheck{},
       [&] {
         const SolvedState solved = region3::SolveRegion3RH(*this, rho, h, 743.15);
         return Solved<double>{solved.T, solved};
@@ -270,23 +303,23 @@ namespace {
 
 // p and T of a (rho,h) solver of one region from its start (p0, T0), unchecked.
 double PairRH(CLibraryContext& context, double rho, double h, double* p, double* T, double p0, double T0,
-              SolvedState (*solve)(const CalcSettings&, double, double, double, double)) {
-  return SolvedPair(context, p, T, &SolvedState::p, CLibraryContext::NoCheck{},
+              SolvedState (*solve)(const CalcSettings&, double, double, double, double), PositivePair positive) {
+  return SolvedPair(context, positive, p, T, &SolvedState::p, CLibraryContext::NoCheck{},
                     [&] { return solve(context, rho, h, p0, T0); });
 }
 
 }  // namespace
 
-double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T) {
-  return PairRH(*this, rho, h, p, T, 10e6, 400.0, region1::SolveRegion1RH);
+double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T, PositivePair positive) {
+  return PairRH(*this, rho, h, p, T, 10e6, 400.0, region1::SolveRegion1RH, positive);
 }
 
-double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T) {
-  return PairRH(*this, rho, h, p, T, 1e6, 800.0, region2::SolveRegion2RH);
+double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T, PositivePair positive) {
+  return PairRH(*this, rho, h, p, T, 1e6, 800.0, region2::SolveRegion2RH, positive);
 }
 
-double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T) {
-  return PairRH(*this, rho, h, p, T, 25e6, 1773.15, region5::SolveRegion5RH);
+double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T, PositivePair positive) {
+  return PairRH(*this, rho, h, p, T, 25e6, 1773.15, region5::SolveRegion5RH, positive);
 }
 
 // ---- Vapour fraction, phase, ice curves. ----
@@ -311,14 +344,16 @@ std::int32_t CLibraryContext::qelPHASESTATEPT(double p, double T) {
   });
 }
 
-double CLibraryContext::qelPSUBT(double T) {
+double CLibraryContext::qelPSUBT(double T, PositiveResult positive) {
   return Run(
+      positive,
       [&] { return T >= kLowestSublimationTemperature && T <= kHighestIceTemperature ? ErrorNone : ErrorOutOfRange; },
       [&] { return SublimationPressureIceIh(T); });
 }
 
-double CLibraryContext::qelPMELTIT(double T) {
+double CLibraryContext::qelPMELTIT(double T, PositiveResult positive) {
   return Run(
+      positive,
       [&] { return T >= kLowestMeltingTemperature && T <= kHighestIceTemperature ? ErrorNone : ErrorOutOfRange; },
       [&] { return MeltingPressureIceIh(T); });
 }

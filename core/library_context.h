@@ -3,9 +3,10 @@
 // one frame below.
 #pragma once
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -51,6 +52,38 @@ inline constexpr PTRangeBounds kPTRange{
     273.1499999999999, 1073.1500000000003, 2273.1500000000005, 100000000.00000001, 50000000.00000001,
     264.2087462921212, 1.0};
 inline constexpr PTRangeBounds kPTRangeWide = kPTRange.Widened();
+
+// The values of a method that physics keeps positive: temperatures, pressures, specific
+// volumes, densities and speeds of sound. In check-range mode the method's frame refuses
+// such a value at or below zero with ErrorOutOfRange: the equations of one named region and
+// the backward and boundary equations test no argument and extrapolate anywhere, and a
+// negative absolute temperature or volume is no answer. With check-range mode off such
+// values are returned as computed. Which values they are follows from the master table of
+// exports (the unit of each result, the name of each output): the declarations of the
+// methods, generated from it, give each method with such values a last parameter of one of
+// these types, defaulted, so that every caller passes it, and the method hands it to its
+// frame. The frame thus knows at compile time which values to test, and tests them only
+// where the result fails its quiet range test anyway (or, for the outputs, where they are
+// tested for finiteness anyway).
+template <bool Result, std::uint32_t Outputs = 0>
+struct Positive {
+  static constexpr bool kResult = Result;                           // the returned value
+  static constexpr bool Output(int i) { return Outputs >> i & 1; }  // the i-th output
+};
+using PositiveResult = Positive<true>;
+template <std::uint32_t Outputs>
+using PositiveOutputs = Positive<false, Outputs>;
+using NothingPositive = Positive<false>;
+// Of the all-properties outputs (StateProperties), v and w.
+using PositiveStateProperties = PositiveOutputs<1u << 0 | 1u << 5>;
+
+// The steps of a frame, as against the Positive that may come first.
+template <class T>
+inline constexpr bool kIsPositive = false;
+template <bool Result, std::uint32_t Outputs>
+inline constexpr bool kIsPositive<Positive<Result, Outputs>> = true;
+template <class T>
+concept FrameStep = !kIsPositive<std::remove_cvref_t<T>>;
 
 class CLibraryContext : public CalcSettings {
  public:
@@ -110,6 +143,8 @@ class CLibraryContext : public CalcSettings {
   //                                  the engine solves the state of the arguments and returns
   //                                  it with its value; endCheck (the solved-state rule) is
   //                                  given that state
+  //   Run(positive, ...), RunSolved(positive, ...)
+  //                                  the same, with the values physics keeps positive
   //
   // In this order:
   //   1. the solved-state flags and (but for the last-error operations) the last error are
@@ -118,7 +153,7 @@ class CLibraryContext : public CalcSettings {
   //   3. the engine;
   //   4. in check-range mode the end check;
   //   5. the result must be finite (else code 1), and in check-range mode positive where the
-  //      entry said so (ExpectPositive; else code 2).
+  //      method's Positive says so (else code 2).
   // A check (argument or end check) returns the code that refuses the call, or ErrorNone;
   // nothing after a refusal runs. An engine step that refuses some states in every mode
   // returns a Refusable<R>: its value or a Refusal. Refusals are expected answers (a
@@ -131,23 +166,36 @@ class CLibraryContext : public CalcSettings {
   // failure returns -1 (or null for text and object results).
   //
   // Every form is inlined into its method, together with the checks and the engine step.
-  template <class Engine>
+  template <bool Result, std::uint32_t Outputs, class Engine>
+  [[gnu::always_inline]] auto Run(Positive<Result, Outputs> positive, Engine&& engine) {
+    return RunFramed(NoCheck{}, engine, NoCheck{}, positive);
+  }
+  template <bool Result, std::uint32_t Outputs, class Check, class Engine>
+  [[gnu::always_inline]] auto Run(Positive<Result, Outputs> positive, Check&& check, Engine&& engine) {
+    return RunFramed(check, engine, NoCheck{}, positive);
+  }
+  template <bool Result, std::uint32_t Outputs, class Check, class Engine, class EndCheck>
+  [[gnu::always_inline]] auto Run(Positive<Result, Outputs> positive, Check&& check, Engine&& engine,
+                                  EndCheck&& endCheck) {
+    return RunFramed(check, engine, endCheck, positive);
+  }
+  template <FrameStep Engine>
   [[gnu::always_inline]] auto Run(Engine&& engine) {
-    return RunFramed(NoCheck{}, engine, NoCheck{}, TakeExpectedPositive());
+    return RunFramed(NoCheck{}, engine, NoCheck{}, NothingPositive{});
+  }
+  template <FrameStep Check, class Engine>
+  [[gnu::always_inline]] auto Run(Check&& check, Engine&& engine) {
+    return RunFramed(check, engine, NoCheck{}, NothingPositive{});
+  }
+  template <FrameStep Check, class Engine, class EndCheck>
+  [[gnu::always_inline]] auto Run(Check&& check, Engine&& engine, EndCheck&& endCheck) {
+    return RunFramed(check, engine, endCheck, NothingPositive{});
   }
   // The frame of the operations that read, set or describe the last error: it clears only
   // the solved-state flags, so a caller can read a failure's code and text in any order.
   template <class Engine>
   [[gnu::always_inline]] auto RunOnLastError(Engine&& engine) {
-    return RunFramed<false>(NoCheck{}, engine, NoCheck{}, TakeExpectedPositive());
-  }
-  template <class Check, class Engine>
-  [[gnu::always_inline]] auto Run(Check&& check, Engine&& engine) {
-    return RunFramed(check, engine, NoCheck{}, TakeExpectedPositive());
-  }
-  template <class Check, class Engine, class EndCheck>
-  [[gnu::always_inline]] auto Run(Check&& check, Engine&& engine, EndCheck&& endCheck) {
-    return RunFramed(check, engine, endCheck, TakeExpectedPositive());
+    return RunFramed<false>(NoCheck{}, engine, NoCheck{}, NothingPositive{});
   }
 
   // The frame of a method whose engine step solves the state of its arguments (a temperature
@@ -155,8 +203,9 @@ class CLibraryContext : public CalcSettings {
   // that state, as a Solved<R> or, if it can refuse, a Refusable<Solved<R>>. The frame keeps
   // the state in the context's solved-state fields and hands it to the end check, which
   // judges it in check-range mode.
-  template <class Check, class Engine, class EndCheck>
-  [[gnu::always_inline]] auto RunSolved(Check&& check, Engine&& engine, EndCheck&& endCheck) {
+  template <bool Result, std::uint32_t Outputs, class Check, class Engine, class EndCheck>
+  [[gnu::always_inline]] auto RunSolved(Positive<Result, Outputs> positive, Check&& check, Engine&& engine,
+                                        EndCheck&& endCheck) {
     // The step's answer is built where the end check reads it, and only if the step runs.
     using Outcome = decltype(engine());
     union Kept {
@@ -169,16 +218,21 @@ class CLibraryContext : public CalcSettings {
           ::new (&kept.outcome) Outcome(engine());
           return TakeSolved(kept.outcome);
         },
-        [&] { return endCheck(StateOf(kept.outcome)); }, TakeExpectedPositive());
+        [&] { return endCheck(StateOf(kept.outcome)); }, positive);
+  }
+  template <FrameStep Check, class Engine, class EndCheck>
+  [[gnu::always_inline]] auto RunSolved(Check&& check, Engine&& engine, EndCheck&& endCheck) {
+    return RunSolved(NothingPositive{}, check, engine, endCheck);
   }
 
   // The frame of a method that returns one variable (kVariable) of the state a solver of one
   // region finds from (a, b), with no check of either kind; the state is kept as any solved
   // state is.
-  template <double SolvedState::*kVariable>
-  double RunSolver(SolvedState (*solve)(const CalcSettings&, double, double), double a, double b) {
+  template <double SolvedState::*kVariable, class Expected = NothingPositive>
+  double RunSolver(SolvedState (*solve)(const CalcSettings&, double, double), double a, double b,
+                   Expected positive = {}) {
     return RunSolved(
-        NoCheck{},
+        positive, NoCheck{},
         [&] {
           const SolvedState solved = solve(*this, a, b);
           return Solved<double>{solved.*kVariable, solved};
@@ -203,82 +257,57 @@ class CLibraryContext : public CalcSettings {
     }
   };
 
-  // Which values of the next method physics keeps positive: temperatures, pressures,
-  // specific volumes, densities and speeds of sound. The library's entries (the exported
-  // functions and the internal object's operations, generated from the master table of
-  // exports with the unit of each result and the name of each output) state it just before
-  // they call such a method, and the method's frame takes it. In check-range mode a value at
-  // or below zero is then refused with ErrorOutOfRange: the equations of one named region
-  // and the backward and boundary equations test no argument and extrapolate anywhere, and
-  // a negative absolute temperature or volume is no answer. With check-range mode off such
-  // values are returned as computed.
-  class PositiveValues {
-   public:
-    constexpr PositiveValues() = default;
-    // result: the returned value; outputs: bit i for the i-th output.
-    constexpr PositiveValues(bool result, std::uint32_t outputs)
-        : m_bits((result ? kResult : 0) | (outputs & ~kResult)) {}
-    constexpr bool Result() const { return m_bits & kResult; }
-    constexpr bool Output(int i) const { return m_bits >> i & 1; }
-
-   private:
-    // One word, so that an entry states it with a single store.
-    static constexpr std::uint32_t kResult = 0x80000000u;
-    std::uint32_t m_bits = 0;
-  };
-  void ExpectPositive(PositiveValues values) { m_expectedPositive = values; }
-
   // The frame for operations that also write N doubles through out-pointers: the engine
   // fills `values`; every one must be finite like the result, and only then are they copied
   // to the caller's (non-null) pointers. In check-range mode the end check is given the
   // values, then the outputs and the result expected positive are tested; nothing is written
   // when any of them refuses the call.
-  template <int N, class Check, class Engine, class EndCheck = NoCheck>
-  double RunWithOutputs(double* const (&outs)[N], Check&& check, Engine&& engine, EndCheck&& endCheck = {}) {
+  template <int N, bool Result, std::uint32_t Outputs, class Check, class Engine, class EndCheck = NoCheck>
+  double RunWithOutputs(Positive<Result, Outputs>, double* const (&outs)[N], Check&& check, Engine&& engine,
+                        EndCheck&& endCheck = {}) {
+    using Expected = Positive<Result, Outputs>;
     double values[N];
     double result = 0;
     bool complete = false;  // the engine's result and values, all finite
-    const PositiveValues positive = TakeExpectedPositive();
     const double returned = RunFramed(
         check,
         [&]() -> Refusable<double> {
           const Refusable<double> r = engine(values);
           if (r.Refused()) return r;
           result = r.Value();
-          bool finite = std::isfinite(result);
-          for (double v : values) finite = finite && std::isfinite(v);
-          complete = finite;
+          complete = AllFinite(result, values);
           return complete ? result : NAN;
         },
         [&] {
           ErrorCode refusal = endCheck(std::as_const(values));
-          if (refusal == ErrorNone && complete) {
-            for (int i = 0; i < N; ++i)
-              if (positive.Output(i) && !(values[i] > 0)) refusal = ErrorOutOfRange;
-            if (positive.Result() && !(result > 0)) refusal = ErrorOutOfRange;
-          }
+          if (refusal == ErrorNone && complete &&
+              (AnyNotPositive<Expected>(values) || (Expected::kResult && !(result > 0))))
+            refusal = ErrorOutOfRange;
           if (refusal != ErrorNone) complete = false;
           return refusal;
         },
-        PositiveValues{});
-    if (complete) {
-      for (int i = 0; i < N; ++i)
-        if (outs[i]) *outs[i] = values[i];
-    }
+        NothingPositive{});
+    if (complete) CopyOutputs(outs, values);
     return returned;
+  }
+  template <int N, class Check, class Engine, class EndCheck = NoCheck>
+  double RunWithOutputs(double* const (&outs)[N], Check&& check, Engine&& engine, EndCheck&& endCheck = {}) {
+    return RunWithOutputs<N>(NothingPositive{}, outs, check, engine, endCheck);
   }
 
   // The frame of the all-properties operations: the engine fills a StateProperties, whose 14
   // values go to the caller's pointers in their order.
-  template <class Check, class Engine>
-  double RunStateProperties(double* const (&outs)[steam::kStatePropertyCount], Check&& check, Engine&& engine) {
-    return RunWithOutputs<steam::kStatePropertyCount>(outs, check, [&](double(&values)[steam::kStatePropertyCount]) {
-      steam::StateProperties properties;
-      const double result = engine(properties);
-      static_assert(sizeof properties == sizeof values, "the 14 outputs in their order");
-      std::memcpy(values, &properties, sizeof values);
-      return result;
-    });
+  template <class Expected, class Check, class Engine>
+  double RunStateProperties(Expected positive, double* const (&outs)[steam::kStatePropertyCount], Check&& check,
+                            Engine&& engine) {
+    return RunWithOutputs<steam::kStatePropertyCount>(
+        positive, outs, check, [&](double(&values)[steam::kStatePropertyCount]) {
+          steam::StateProperties properties;
+          const double result = engine(properties);
+          static_assert(sizeof properties == sizeof values, "the 14 outputs in their order");
+          std::memcpy(values, &properties, sizeof values);
+          return result;
+        });
   }
 
   // Records a caught or returned code by the rule of every frame: only while no code is
@@ -305,15 +334,12 @@ class CLibraryContext : public CalcSettings {
   }
   static ErrorCode CheckRangeColdLiquid(const PTRangeBounds& b, double p, double T);
 
-  // The frame of a (p,T) property with the strict range check.
-  double PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const);
   // The frame of a property of one named region, evaluated without any range check.
-  double RegionProperty(double a, double T, double (*property)(double, double));
+  template <class Expected = NothingPositive>
+  double RegionProperty(double a, double T, double (*property)(double, double), Expected positive = {});
   // The same at the region-3 density of (p,T): the start fit, refined in tolerance mode.
-  double Region3PropertyPT(double p, double T, double (*property)(double, double));
-
-  PositiveValues TakeExpectedPositive() { return std::exchange(m_expectedPositive, PositiveValues{}); }
-  PositiveValues m_expectedPositive{};
+  template <class Expected = NothingPositive>
+  double Region3PropertyPT(double p, double T, double (*property)(double, double), Expected positive = {});
 
   template <class R>
   static R FailureValue() {
@@ -368,8 +394,35 @@ class CLibraryContext : public CalcSettings {
     }
   }
 
-  template <bool ClearError = true, class Check, class Engine, class EndCheck>
-  [[gnu::always_inline]] auto RunFramed(Check&& check, Engine&& engine, EndCheck&& endCheck, PositiveValues positive) {
+  // Whether one of the values that Expected names is at or below zero (all are finite here);
+  // unrolled, so that only those values are read.
+  template <class Expected, int N>
+  static bool AnyNotPositive(const double (&values)[N]) {
+    return [&]<int... i>(std::integer_sequence<int, i...>) {
+      return ((Expected::Output(i) && !(values[i] > 0)) || ...);
+    }(std::make_integer_sequence<int, N>{});
+  }
+  // The values to the caller's pointers that are not null, unrolled.
+  template <int N>
+  static void CopyOutputs(double* const (&outs)[N], const double (&values)[N]) {
+    [&]<int... i>(std::integer_sequence<int, i...>) {
+      ((outs[i] ? void(*outs[i] = values[i]) : void()), ...);
+    }(std::make_integer_sequence<int, N>{});
+  }
+
+  // Whether a result and N values are all finite, by their bits: the exponent field of a
+  // value that is infinite or NaN is all ones, and one more carries into the top bit. No
+  // comparison, so no floating-point flag is raised, whatever the values are.
+  template <int N>
+  static bool AllFinite(double result, const double (&values)[N]) {
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000u, kExponentStep = 0x0010000000000000u;
+    std::uint64_t carries = (std::bit_cast<std::uint64_t>(result) & kExponent) + kExponentStep;
+    for (double v : values) carries |= (std::bit_cast<std::uint64_t>(v) & kExponent) + kExponentStep;
+    return !(carries >> 63);
+  }
+
+  template <bool ClearError = true, class Check, class Engine, class EndCheck, class Expected>
+  [[gnu::always_inline]] auto RunFramed(Check&& check, Engine&& engine, EndCheck&& endCheck, Expected) {
     static_assert(std::is_same_v<decltype(check()), ErrorCode> && std::is_same_v<decltype(endCheck()), ErrorCode>,
                   "a check returns the code that refuses the call, or ErrorNone");
     using R = typename RefusableOf<decltype(engine())>::Value;
@@ -402,7 +455,7 @@ class CLibraryContext : public CalcSettings {
           m_lastError = ErrorBadParameters;
           return FailureValue<R>();
         }
-        if (positive.Result() && m_checkRangeMode && !(result > 0)) refusal = ErrorOutOfRange;
+        if (Expected::kResult && m_checkRangeMode && !(result > 0)) refusal = ErrorOutOfRange;
       }
     }
     if (refusal == ErrorNone) [[likely]]
@@ -414,8 +467,14 @@ class CLibraryContext : public CalcSettings {
 
 // The context behind every exported function, built on first use so that a failure to
 // build it can never take the host process down; null while it cannot be built. Once
-// built it is one load away, as every exported call asks for it.
+// built it is one load away, as every exported call asks for it. In a shared object it is
+// hidden, so that position-independent code reads it directly instead of through the
+// global offset table (a DLL reads it directly anyway).
+#if defined(__ELF__)
+[[gnu::visibility("hidden")]] extern CLibraryContext* g_globalContext;
+#else
 extern CLibraryContext* g_globalContext;
+#endif
 [[gnu::cold]] CLibraryContext* BuildGlobalContext();
 inline CLibraryContext* GlobalContext() { return g_globalContext ? g_globalContext : BuildGlobalContext(); }
 

@@ -56,17 +56,24 @@ double Viscosity(double p, double T) { return DynVisRhoT(1 / VMSPT(p, T), T); }
 }  // namespace
 
 // One metastable property in the frame with the metastable check.
-static double Metastable(CLibraryContext& context, double p, double T, double (*property)(double, double)) {
-  return context.Run([&] { return CheckRangeMS(context, p, T); }, [&] { return property(p, T); });
+template <class Expected = NothingPositive>
+static double Metastable(CLibraryContext& context, double p, double T, double (*property)(double, double),
+                         Expected positive = {}) {
+  return context.Run(
+      positive, [&] { return CheckRangeMS(context, p, T); }, [&] { return property(p, T); });
 }
 
-double CLibraryContext::qelVMSPT(double p, double T) { return Metastable(*this, p, T, VMSPT); }
+double CLibraryContext::qelVMSPT(double p, double T, PositiveResult positive) {
+  return Metastable(*this, p, T, VMSPT, positive);
+}
 double CLibraryContext::qelUMSPT(double p, double T) { return Metastable(*this, p, T, UMSPT); }
 double CLibraryContext::qelSMSPT(double p, double T) { return Metastable(*this, p, T, SMSPT); }
 double CLibraryContext::qelHMSPT(double p, double T) { return Metastable(*this, p, T, HMSPT); }
 double CLibraryContext::qelCPMSPT(double p, double T) { return Metastable(*this, p, T, CpMSPT); }
 double CLibraryContext::qelCVMSPT(double p, double T) { return Metastable(*this, p, T, CvMSPT); }
-double CLibraryContext::qelWMSPT(double p, double T) { return Metastable(*this, p, T, WMSPT); }
+double CLibraryContext::qelWMSPT(double p, double T, PositiveResult positive) {
+  return Metastable(*this, p, T, WMSPT, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONMSPT(double p, double T) {
   return Metastable(*this, p, T, JouleThompsonMSPT);
 }
@@ -97,13 +104,14 @@ double CLibraryContext::qelKMSPT(double p, double T) {
   });
 }
 
-double CLibraryContext::qelVUSHCVWDERPTMSPT(double p, double T, double* v, double* u, double* s, double* h,
-                                            double* cv, double* w, double* dvdp_t, double* dudp_t, double* dsdp_t,
-                                            double* dhdp_t, double* dvdt_p, double* dudt_p, double* dsdt_p,
-                                            double* dhdt_p) {
+double CLibraryContext::qelVUSHCVWDERPTMSPT(double p, double T, double* v, double* u, double* s, double* h, double* cv,
+                                            double* w, double* dvdp_t, double* dudp_t, double* dsdp_t, double* dhdp_t,
+                                            double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p,
+                                            PositiveStateProperties positive) {
   double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
-  return RunStateProperties(outs, [&] { return CheckRangeMS(*this, p, T); },
-                            [&](StateProperties& out) { return AllPropertiesMSPT(p, T, out); });
+  return RunStateProperties(
+      positive, outs, [&] { return CheckRangeMS(*this, p, T); },
+      [&](StateProperties& out) { return AllPropertiesMSPT(p, T, out); });
 }
 
 }  // namespace qel

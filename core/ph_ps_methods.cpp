@@ -71,36 +71,43 @@ namespace {
 
 using PropertyOf = Solved<double> (*)(const CalcSettings&, double, double);
 
-// Each member's frame with its engine operation and end check built in.
-template <bool kEntropy, PropertyOf kProperty, SolvedEndCheck kEnd>
-double SolvedProperty(CLibraryContext& context, double p, double y) {
+// Each member's frame with its engine operation and end check built in, and the values
+// physics keeps positive (Expected).
+template <bool kEntropy, PropertyOf kProperty, SolvedEndCheck kEnd, class Expected>
+double SolvedProperty(CLibraryContext& context, double p, double y, Expected positive) {
   return context.RunSolved(
-      [&] { return kEntropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
+      positive, [&] { return kEntropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
       [&] { return kProperty(context, p, y); },
       [p](const SolvedState& solved) { return CheckSolvedStateAt(p, solved, kEnd); });
 }
 
-template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState>
-double PH(CLibraryContext& context, double p, double h) {
-  return SolvedProperty<false, kProperty, kEnd>(context, p, h);
+template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+double PH(CLibraryContext& context, double p, double h, Expected positive = {}) {
+  return SolvedProperty<false, kProperty, kEnd>(context, p, h, positive);
 }
 
-template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState>
-double PS(CLibraryContext& context, double p, double s) {
-  return SolvedProperty<true, kProperty, kEnd>(context, p, s);
+template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+double PS(CLibraryContext& context, double p, double s, Expected positive = {}) {
+  return SolvedProperty<true, kProperty, kEnd>(context, p, s, positive);
 }
 
 }  // namespace
 
 using enum SolvedEndCheck;
 
-double CLibraryContext::qelTPH(double p, double h) { return PH<TPH, kTemperature>(*this, p, h); }
+double CLibraryContext::qelTPH(double p, double h, PositiveResult positive) {
+  return PH<TPH, kTemperature>(*this, p, h, positive);
+}
 double CLibraryContext::qelUPH(double p, double h) { return PH<UPH>(*this, p, h); }
-double CLibraryContext::qelVPH(double p, double h) { return PH<VPH>(*this, p, h); }
+double CLibraryContext::qelVPH(double p, double h, PositiveResult positive) {
+  return PH<VPH, kState>(*this, p, h, positive);
+}
 double CLibraryContext::qelSPH(double p, double h) { return PH<SPH>(*this, p, h); }
 double CLibraryContext::qelCPPH(double p, double h) { return PH<CpPH>(*this, p, h); }
 double CLibraryContext::qelCVPH(double p, double h) { return PH<CvPH>(*this, p, h); }
-double CLibraryContext::qelWPH(double p, double h) { return PH<WPH>(*this, p, h); }
+double CLibraryContext::qelWPH(double p, double h, PositiveResult positive) {
+  return PH<WPH, kState>(*this, p, h, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONPH(double p, double h) { return PH<JouleThompsonPH>(*this, p, h); }
 double CLibraryContext::qelDYNVISPH(double p, double h) { return PH<DynVisPH, kTransport>(*this, p, h); }
 double CLibraryContext::qelKINVISPH(double p, double h) { return PH<KinVisPH, kTransport>(*this, p, h); }
@@ -108,13 +115,19 @@ double CLibraryContext::qelPRANDTLEPH(double p, double h) { return PH<PrandtlePH
 double CLibraryContext::qelKPH(double p, double h) { return PH<KPH>(*this, p, h); }
 double CLibraryContext::qelTHERMCONDPH(double p, double h) { return PH<ThermCondPH, kConductivity>(*this, p, h); }
 
-double CLibraryContext::qelTPS(double p, double s) { return PS<TPS, kTemperature>(*this, p, s); }
+double CLibraryContext::qelTPS(double p, double s, PositiveResult positive) {
+  return PS<TPS, kTemperature>(*this, p, s, positive);
+}
 double CLibraryContext::qelUPS(double p, double s) { return PS<UPS>(*this, p, s); }
-double CLibraryContext::qelVPS(double p, double s) { return PS<VPS>(*this, p, s); }
+double CLibraryContext::qelVPS(double p, double s, PositiveResult positive) {
+  return PS<VPS, kState>(*this, p, s, positive);
+}
 double CLibraryContext::qelHPS(double p, double s) { return PS<HPS>(*this, p, s); }
 double CLibraryContext::qelCPPS(double p, double s) { return PS<CpPS>(*this, p, s); }
 double CLibraryContext::qelCVPS(double p, double s) { return PS<CvPS>(*this, p, s); }
-double CLibraryContext::qelWPS(double p, double s) { return PS<WPS>(*this, p, s); }
+double CLibraryContext::qelWPS(double p, double s, PositiveResult positive) {
+  return PS<WPS, kState>(*this, p, s, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONPS(double p, double s) { return PS<JouleThompsonPS>(*this, p, s); }
 double CLibraryContext::qelDYNVISPS(double p, double s) { return PS<DynVisPS, kTransport>(*this, p, s); }
 double CLibraryContext::qelKINVISPS(double p, double s) { return PS<KinVisPS, kTransport>(*this, p, s); }

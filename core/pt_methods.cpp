@@ -3,27 +3,44 @@
 
 namespace qel {
 
-double CLibraryContext::PropertyPT(double p, double T, double (CSteamCalculator::*property)(double, double) const) {
-  return Run([&] { return CheckRangePT(p, T); }, [&] { return (m_calculator.*property)(p, T); });
+namespace {
+
+// The frame of a (p,T) property with the strict range check, inlined into each method, so
+// that the method calls the engine's operation directly and keeps no pointer to it.
+template <class Expected = NothingPositive>
+[[gnu::always_inline]] inline double PropertyPT(CLibraryContext& context, double p, double T,
+                                                double (CSteamCalculator::*property)(double, double) const,
+                                                Expected positive = {}) {
+  return context.Run(
+      positive, [&] { return CLibraryContext::CheckRangePT(p, T); },
+      [&] { return (context.m_calculator.*property)(p, T); });
 }
 
-double CLibraryContext::qelVPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::VPT); }
-double CLibraryContext::qelUPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::UPT); }
-double CLibraryContext::qelSPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::SPT); }
-double CLibraryContext::qelHPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::HPT); }
-double CLibraryContext::qelCPPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::CpPT); }
-double CLibraryContext::qelCVPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::CvPT); }
-double CLibraryContext::qelWPT(double p, double T) { return PropertyPT(p, T, &CSteamCalculator::WPT); }
+}  // namespace
+
+double CLibraryContext::qelVPT(double p, double T, PositiveResult positive) {
+  return PropertyPT(*this, p, T, &CSteamCalculator::VPT, positive);
+}
+double CLibraryContext::qelUPT(double p, double T) { return PropertyPT(*this, p, T, &CSteamCalculator::UPT); }
+double CLibraryContext::qelSPT(double p, double T) { return PropertyPT(*this, p, T, &CSteamCalculator::SPT); }
+double CLibraryContext::qelHPT(double p, double T) { return PropertyPT(*this, p, T, &CSteamCalculator::HPT); }
+double CLibraryContext::qelCPPT(double p, double T) { return PropertyPT(*this, p, T, &CSteamCalculator::CpPT); }
+double CLibraryContext::qelCVPT(double p, double T) { return PropertyPT(*this, p, T, &CSteamCalculator::CvPT); }
+double CLibraryContext::qelWPT(double p, double T, PositiveResult positive) {
+  return PropertyPT(*this, p, T, &CSteamCalculator::WPT, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONPT(double p, double T) {
-  return PropertyPT(p, T, &CSteamCalculator::JouleThompsonPT);
+  return PropertyPT(*this, p, T, &CSteamCalculator::JouleThompsonPT);
 }
 
 double CLibraryContext::qelVUSHCVWDERPTPT(double p, double T, double* v, double* u, double* s, double* h, double* cv,
                                           double* w, double* dvdp_t, double* dudp_t, double* dsdp_t, double* dhdp_t,
-                                          double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p) {
+                                          double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p,
+                                          PositiveStateProperties positive) {
   double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
-  return RunStateProperties(outs, [&] { return CheckRangePT(p, T); },
-                            [&](steam::StateProperties& out) { return m_calculator.AllPropertiesPT(p, T, out); });
+  return RunStateProperties(
+      positive, outs, [&] { return CheckRangePT(p, T); },
+      [&](steam::StateProperties& out) { return m_calculator.AllPropertiesPT(p, T, out); });
 }
 
 double CLibraryContext::qelTHERMCONDPT(double p, double T) {

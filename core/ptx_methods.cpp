@@ -14,8 +14,11 @@ enum class RangeOf { State, Transport, Conductivity };
 
 // The frame of every (p,T,x) property: the vapour fraction checked first, then the state,
 // strictly or as the transport properties need it.
-double PropertyPTX(CLibraryContext& context, double p, double T, double x, RangeOf range, PropertyOfPTX property) {
+template <class Expected = NothingPositive>
+double PropertyPTX(CLibraryContext& context, double p, double T, double x, RangeOf range, PropertyOfPTX property,
+                   Expected positive = {}) {
   return context.Run(
+      positive,
       [&] {
         if (range == RangeOf::State) return CLibraryContext::CheckRangePTX(p, T, x);
         if (const ErrorCode refusal = CheckVapourFraction(x)) return refusal;
@@ -28,7 +31,9 @@ double PropertyPTX(CLibraryContext& context, double p, double T, double x, Range
 
 using namespace steam;
 
-double CLibraryContext::qelVPTX(double p, double T, double x) { return PropertyPTX(*this, p, T, x, RangeOf::State, VPTX); }
+double CLibraryContext::qelVPTX(double p, double T, double x, PositiveResult positive) {
+  return PropertyPTX(*this, p, T, x, RangeOf::State, VPTX, positive);
+}
 double CLibraryContext::qelUPTX(double p, double T, double x) { return PropertyPTX(*this, p, T, x, RangeOf::State, UPTX); }
 double CLibraryContext::qelSPTX(double p, double T, double x) { return PropertyPTX(*this, p, T, x, RangeOf::State, SPTX); }
 double CLibraryContext::qelHPTX(double p, double T, double x) { return PropertyPTX(*this, p, T, x, RangeOf::State, HPTX); }
@@ -38,7 +43,9 @@ double CLibraryContext::qelCPPTX(double p, double T, double x) {
 double CLibraryContext::qelCVPTX(double p, double T, double x) {
   return PropertyPTX(*this, p, T, x, RangeOf::State, CvPTX);
 }
-double CLibraryContext::qelWPTX(double p, double T, double x) { return PropertyPTX(*this, p, T, x, RangeOf::State, WPTX); }
+double CLibraryContext::qelWPTX(double p, double T, double x, PositiveResult positive) {
+  return PropertyPTX(*this, p, T, x, RangeOf::State, WPTX, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONPTX(double p, double T, double x) {
   return PropertyPTX(*this, p, T, x, RangeOf::State, JouleThompsonPTX);
 }

@@ -44,48 +44,61 @@ using PropertyOf = double (*)(const SaturatedPoint&);
 // One property of one line at T, in the frame with the saturation-temperature check. The
 // point of the line is solved once for all the property's ingredients; the numbers are
 // those of evaluating each ingredient anew.
-static double Saturated(CLibraryContext& context, double T, PointOf point, PropertyOf property) {
-  return context.Run([&] { return CheckSaturationTemperatureRange(T); },
-                     [&] { return property(point(context.m_calculator.Settings(), T)); });
+template <class Expected>
+static double Saturated(CLibraryContext& context, double T, PointOf point, PropertyOf property, Expected positive) {
+  return context.Run(
+      positive, [&] { return CheckSaturationTemperatureRange(T); },
+      [&] { return property(point(context.m_calculator.Settings(), T)); });
 }
 
-static double SaturatedWater(CLibraryContext& context, double T, PropertyOf property) {
-  return Saturated(context, T, SaturatedWaterPoint, property);
+template <class Expected = NothingPositive>
+static double SaturatedWater(CLibraryContext& context, double T, PropertyOf property, Expected positive = {}) {
+  return Saturated(context, T, SaturatedWaterPoint, property, positive);
 }
-static double SaturatedSteam(CLibraryContext& context, double T, PropertyOf property) {
-  return Saturated(context, T, SaturatedSteamPoint, property);
+template <class Expected = NothingPositive>
+static double SaturatedSteam(CLibraryContext& context, double T, PropertyOf property, Expected positive = {}) {
+  return Saturated(context, T, SaturatedSteamPoint, property, positive);
 }
 
 // The 14 outputs of one line, written only when the engine returned; only the returned
 // value is tested for finiteness.
-static double SaturatedAllProperties(CLibraryContext& context, double T, PointOf point, double* const (&outs)[14]) {
+static double SaturatedAllProperties(CLibraryContext& context, double T, PointOf point, double* const (&outs)[14],
+                                     PositiveStateProperties positive) {
   return context.RunStateProperties(
-      outs, [&] { return CheckSaturationTemperatureRange(T); },
+      positive, outs, [&] { return CheckSaturationTemperatureRange(T); },
       [&](StateProperties& out) { return AllPropertiesAt(point(context.m_calculator.Settings(), T), out); });
 }
 
-double CLibraryContext::qelPST(double T) {
-  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressure(T); });
+double CLibraryContext::qelPST(double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressure(T); });
 }
 
 double CLibraryContext::qelDPDTST(double T) {
   return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return SaturationPressureSlope(T); });
 }
 
-double CLibraryContext::qelTSP(double p) {
-  return Run([&] { return CheckSaturationPressure(p); }, [&] { return SaturationTemperature(p); });
+double CLibraryContext::qelTSP(double p, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckSaturationPressure(p); }, [&] { return SaturationTemperature(p); });
 }
 
-double CLibraryContext::qelROUGHRSST(double T) {
-  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return RoughSteamDensity(T); });
+double CLibraryContext::qelROUGHRSST(double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckSaturationTemperatureRange(T); }, [&] { return RoughSteamDensity(T); });
 }
 
-double CLibraryContext::qelROUGHRSWT(double T) {
-  return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] { return RoughWaterDensity(T); });
+double CLibraryContext::qelROUGHRSWT(double T, PositiveResult positive) {
+  return Run(
+      positive, [&] { return CheckSaturationTemperatureRange(T); }, [&] { return RoughWaterDensity(T); });
 }
 
-double CLibraryContext::qelVSST(double T) { return SaturatedSteam(*this, T, VolumeAt); }
-double CLibraryContext::qelVSWT(double T) { return SaturatedWater(*this, T, VolumeAt); }
+double CLibraryContext::qelVSST(double T, PositiveResult positive) {
+  return SaturatedSteam(*this, T, VolumeAt, positive);
+}
+double CLibraryContext::qelVSWT(double T, PositiveResult positive) {
+  return SaturatedWater(*this, T, VolumeAt, positive);
+}
 double CLibraryContext::qelUSST(double T) { return SaturatedSteam(*this, T, InternalEnergyAt); }
 double CLibraryContext::qelUSWT(double T) { return SaturatedWater(*this, T, InternalEnergyAt); }
 double CLibraryContext::qelSSST(double T) { return SaturatedSteam(*this, T, EntropyAt); }
@@ -98,8 +111,12 @@ double CLibraryContext::qelCVSST(double T) { return SaturatedSteam(*this, T, CvA
 double CLibraryContext::qelCVSWT(double T) { return SaturatedWater(*this, T, CvAt); }
 double CLibraryContext::qelCVDPSST(double T) { return SaturatedSteam(*this, T, CvTwoPhaseAt); }
 double CLibraryContext::qelCVDPSWT(double T) { return SaturatedWater(*this, T, CvTwoPhaseAt); }
-double CLibraryContext::qelWSST(double T) { return SaturatedSteam(*this, T, SpeedOfSoundAt); }
-double CLibraryContext::qelWSWT(double T) { return SaturatedWater(*this, T, SpeedOfSoundAt); }
+double CLibraryContext::qelWSST(double T, PositiveResult positive) {
+  return SaturatedSteam(*this, T, SpeedOfSoundAt, positive);
+}
+double CLibraryContext::qelWSWT(double T, PositiveResult positive) {
+  return SaturatedWater(*this, T, SpeedOfSoundAt, positive);
+}
 double CLibraryContext::qelJOULETHOMPSONSST(double T) { return SaturatedSteam(*this, T, JouleThompsonAt); }
 double CLibraryContext::qelJOULETHOMPSONSWT(double T) { return SaturatedWater(*this, T, JouleThompsonAt); }
 double CLibraryContext::qelTHERMCONDSST(double T) { return SaturatedSteam(*this, T, Conductivity); }
@@ -124,16 +141,18 @@ double CLibraryContext::qelRST(double T) {
 
 double CLibraryContext::qelVUSHCVWDERPTSWT(double T, double* v, double* u, double* s, double* h, double* cv, double* w,
                                            double* dvdp_t, double* dudp_t, double* dsdp_t, double* dhdp_t,
-                                           double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p) {
+                                           double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p,
+                                           PositiveStateProperties positive) {
   double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
-  return SaturatedAllProperties(*this, T, SaturatedWaterPoint, outs);
+  return SaturatedAllProperties(*this, T, SaturatedWaterPoint, outs, positive);
 }
 
 double CLibraryContext::qelVUSHCVWDERPTSST(double T, double* v, double* u, double* s, double* h, double* cv, double* w,
                                            double* dvdp_t, double* dudp_t, double* dsdp_t, double* dhdp_t,
-                                           double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p) {
+                                           double* dvdt_p, double* dudt_p, double* dsdt_p, double* dhdt_p,
+                                           PositiveStateProperties positive) {
   double* const outs[] = {v, u, s, h, cv, w, dvdp_t, dudp_t, dsdp_t, dhdp_t, dvdt_p, dudt_p, dsdt_p, dhdt_p};
-  return SaturatedAllProperties(*this, T, SaturatedSteamPoint, outs);
+  return SaturatedAllProperties(*this, T, SaturatedSteamPoint, outs, positive);
 }
 
 }  // namespace qel

@@ -40,9 +40,11 @@ enum class Mixing { kLinear, kRefusedInCheckRangeMode };
 
 // A property of the mixture at (T, x): the temperature and the vapour-fraction checks, the
 // refusal of a non-linear mixture, then the engine.
-static double WetSteam(CLibraryContext& context, double T, double x, MixtureOf mixture,
-                       Mixing mixing = Mixing::kLinear) {
+template <class Expected = NothingPositive>
+static double WetSteam(CLibraryContext& context, double T, double x, MixtureOf mixture, Mixing mixing = Mixing::kLinear,
+                       Expected positive = {}) {
   return context.Run(
+      positive,
       [&] {
         if (const ErrorCode refusal = CheckSaturationTemperatureRange(T)) return refusal;
         if (const ErrorCode refusal = CheckVapourFraction(x)) return refusal;
@@ -66,13 +68,17 @@ static double VapourFraction(CLibraryContext& context, double T, double y, Mixtu
 
 constexpr Mixing kRefused = Mixing::kRefusedInCheckRangeMode;
 
-double CLibraryContext::qelVSTX(double T, double x) { return WetSteam(*this, T, x, VSTX); }
+double CLibraryContext::qelVSTX(double T, double x, PositiveResult positive) {
+  return WetSteam(*this, T, x, VSTX, Mixing::kLinear, positive);
+}
 double CLibraryContext::qelUSTX(double T, double x) { return WetSteam(*this, T, x, USTX); }
 double CLibraryContext::qelSSTX(double T, double x) { return WetSteam(*this, T, x, SSTX); }
 double CLibraryContext::qelHSTX(double T, double x) { return WetSteam(*this, T, x, HSTX); }
 double CLibraryContext::qelCPSTX(double T, double x) { return WetSteam(*this, T, x, CpSTX, kRefused); }
 double CLibraryContext::qelCVSTX(double T, double x) { return WetSteam(*this, T, x, CvSTX); }
-double CLibraryContext::qelWSTX(double T, double x) { return WetSteam(*this, T, x, WSTX); }
+double CLibraryContext::qelWSTX(double T, double x, PositiveResult positive) {
+  return WetSteam(*this, T, x, WSTX, Mixing::kLinear, positive);
+}
 double CLibraryContext::qelTHERMCONDSTX(double T, double x) { return WetSteam(*this, T, x, ThermCondSTX, kRefused); }
 double CLibraryContext::qelDYNVISSTX(double T, double x) { return WetSteam(*this, T, x, DynVisSTX, kRefused); }
 double CLibraryContext::qelPRANDTLESTX(double T, double x) { return WetSteam(*this, T, x, PrandtleSTX, kRefused); }

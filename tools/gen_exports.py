@@ -53,13 +53,18 @@ def positive_values(r):
     return (result, mask) if result or mask else None
 
 
-def expect_positive(r, context):
-    """The statement that tells the frame of the row's method which of its values must be
-    positive; empty for a row without such values."""
+def positive_parameter(r):
+    """The last parameter of the row's method, which tells its frame which of its values must
+    be positive (core/library_context.h: Positive); empty for a row without such values."""
     values = positive_values(r)
     if values is None:
         return ''
-    return '%sExpectPositive({%s, 0x%x});' % (context, 'true' if values[0] else 'false', values[1])
+    result, outputs = values
+    if result and not outputs:
+        return 'PositiveResult = {}'
+    if not result:
+        return 'PositiveOutputs<0x%x> = {}' % outputs
+    return 'Positive<true, 0x%x> = {}' % outputs
 
 
 class Row:
@@ -237,13 +242,7 @@ def forwarders(rows):
             params = ', '.join('%s /*%s*/' % (C_TYPES[k], n) for k, n in r.args)
         out.append('extern "C" QEL_EXPORT %s QEL_CALL %s(%s) {' % (C_TYPES[r.result], r.name, params))
         out.append('  qel::CLibraryContext* context = qel::GlobalContext();')
-        expectation = expect_positive(r, 'context->')
-        if expectation:
-            out.append('  if (!context) return %s;' % FAIL_VALUES[r.result])
-            out.append('  ' + expectation)
-            out.append('  return context->%s(%s);' % (method, call_args))
-        else:
-            out.append('  return context ? context->%s(%s) : %s;' % (method, call_args, FAIL_VALUES[r.result]))
+        out.append('  return context ? context->%s(%s) : %s;' % (method, call_args, FAIL_VALUES[r.result]))
         out.append('}')
     # The other names of a multi-name function are symbol aliases of its first name, so that
     # code linked with the library's objects reaches them too; Windows exports them through
@@ -309,13 +308,7 @@ def interface_table(rows):
         out.append('%s QEL_CALL Slot_%s(%s) {' % (C_TYPES[r.result], r.name, params))
         if method == 'NotImplemented':
             out += ['  %s' % ('(void)%s;' % n) for _, n in r.args]
-        expectation = expect_positive(r, 'context.')
-        if expectation:
-            out.append('  qel::CLibraryContext& context = qel::CInternalObject::ContextOf(self);')
-            out.append('  ' + expectation)
-            out.append('  return context.%s(%s);' % (method, call))
-        else:
-            out.append('  return qel::CInternalObject::ContextOf(self).%s(%s);' % (method, call))
+        out.append('  return qel::CInternalObject::ContextOf(self).%s(%s);' % (method, call))
         out.append('}')
     out.append('}  // namespace')
     out.append('')
@@ -373,8 +366,8 @@ def interface_cases(rows):
             args = '' if method == 'NotImplemented' else ', '.join(values)
             out.append('{%d, "%s", "%s", [](IInternalObject* o, CaseOutputs& a) { (void)a; return Outcome(o->lpVtbl->%s(%s)); },' % (
                 p, r.name, variant, r.name, ', '.join(['o'] + values)))
-            out.append('    [](qel::CLibraryContext& c, CaseOutputs& a) { (void)a; %sreturn Outcome(c.%s(%s)); }},' % (
-                (expect_positive(r, 'c.') + ' ') if expect_positive(r, 'c.') else '', method, args))
+            out.append('    [](qel::CLibraryContext& c, CaseOutputs& a) { (void)a; return Outcome(c.%s(%s)); }},' % (
+                method, args))
     out.append('')
     return '\n'.join(out)
 
@@ -432,11 +425,16 @@ def text_argument_cases(rows):
 
 
 def context_methods(rows):
-    out = ['// API methods of CLibraryContext, one per exported operation. Generated from the',
-           '// master table of exports; do not edit.']
+    out = ['// API methods of CLibraryContext, one per exported operation; a method with values',
+           '// physics keeps positive names them by the type of its last parameter, defaulted',
+           '// (Positive, core/library_context.h). Generated from the master table of exports; do',
+           '// not edit.']
     for r in rows:
         if r.built and r.name not in ALIAS_OF and r.name not in ALIASES:
-            out.append('%s %s(%s);' % (C_TYPES[r.result], r.name, r.params() if r.args else ''))
+            params = [r.params()] if r.args else []
+            if positive_parameter(r):
+                params.append(positive_parameter(r))
+            out.append('%s %s(%s);' % (C_TYPES[r.result], r.name, ', '.join(params)))
     out.append('')
     return '\n'.join(out)
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../numeric/fast_sqrt.h"
+#include "../numeric/power_sum.h"
 
 namespace qel::steam {
 
@@ -32,9 +33,11 @@ inline double SaturationPressure(double T) {
   // 2A, -B and 2C of the release, the factors 2 and -1 taken into the coefficients: scaling
   // by a power of two and changing the sign are exact, so x = 2C / (-B + sqrt(B^2 - 4AC))
   // keeps every bit while saving the multiplications by 2 and 4.
+  // -B and 2C side by side, each lane with the operations of its own scalar form.
   const double A2 = 2.0 * theta2 + (2.0 * n1) * theta + 2.0 * n2;
-  const double Bm = (-n3) * theta2 + (-n4) * theta + (-n5);
-  const double C2 = (2.0 * n6) * theta2 + (2.0 * n7) * theta + 2.0 * n8;
+  const DoublePair BC = DoublePair{-n3, 2.0 * n6} * DoublePair{theta2, theta2} +
+                        DoublePair{-n4, 2.0 * n7} * DoublePair{theta, theta} + DoublePair{-n5, 2.0 * n8};
+  const double Bm = BC[0], C2 = BC[1];
   const double x = C2 / (Bm + qel::Sqrt(Bm * Bm - A2 * C2));
   const double x2 = x * x;
   return x2 * x2 * 1e6;
@@ -47,8 +50,9 @@ inline double SaturationTemperature(double p) {
   const double beta2 = beta * beta;
   // 2E, -F and 2G, exactly as in SaturationPressure: D = 2G / (-F - sqrt(F^2 - 4EG)).
   const double E2 = 2.0 * beta2 + (2.0 * n3) * beta + 2.0 * n6;
-  const double Fm = (-n1) * beta2 + (-n4) * beta + (-n7);
-  const double G2 = (2.0 * n2) * beta2 + (2.0 * n5) * beta + 2.0 * n8;
+  const DoublePair FG = DoublePair{-n1, 2.0 * n2} * DoublePair{beta2, beta2} +
+                        DoublePair{-n4, 2.0 * n5} * DoublePair{beta, beta} + DoublePair{-n7, 2.0 * n8};
+  const double Fm = FG[0], G2 = FG[1];
   const double D = G2 / (Fm - qel::Sqrt(Fm * Fm - E2 * G2));
   // (n10 + D)^2 - 4 (n9 + n10 D) written as (D - n10)^2 - 4 n9: the same number without
   // the cancellation of two terms near 1.7e6 (it keeps three more digits near T_c).

@@ -1,8 +1,10 @@
 #include "transport.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "../numeric/fast_sqrt.h"
 #include "../numeric/power_sum.h"
@@ -91,6 +93,7 @@ constexpr double kCriticalExponentRatio = 0.630 / 1.239;  // nu / gamma
 constexpr double kReferenceTemperature = 1.5;             // T_R / Tc
 constexpr double kEnhancementGasConstant = 461.51805;     // R of the reduced cp, J/(kg K)
 constexpr double kSmallestCorrelation = 1.2e-7;           // y below which Z is taken as 0
+constexpr double kCrossoverSeriesLimit = 0.125;           // y up to which Z is its series
 // Below this density (kg/m3) the state is a dilute gas and the enhancement is left out.
 constexpr double kEnhancementDensityFloor = 1e-6;
 
@@ -150,13 +153,54 @@ double CorrelationLengthRatio(const ReducedState& r, double drhodpT) {
          std::pow(compressibilityExcess / kCompressibilityAmplitude, kCriticalExponentRatio);
 }
 
+// c[0] + t (c[1] + t (c[2] + ...)), unrolled.
+template <std::size_t N>
+QEL_ALWAYS_INLINE double Horner(const double (&c)[N], double t) {
+  return [&]<std::size_t... k>(std::index_sequence<k...>) {
+    double sum = c[N - 1];
+    ((sum = sum * t + c[N - 2 - k]), ...);
+    return sum;
+  }(std::make_index_sequence<N - 1>{});
+}
+
+// The series of the crossover function below: (x - (1 - exp(-x)))/x^2 in x and
+// (y - arctan(y))/y^3 in y^2.
+constexpr double kExponentialRest[] = {1.0 / 2,    -1.0 / 6,      1.0 / 24,      -1.0 / 120,     1.0 / 720,
+                                       -1.0 / 5040, 1.0 / 40320, -1.0 / 362880, 1.0 / 3628800, -1.0 / 39916800};
+constexpr double kArctangentRest[] = {1.0 / 3,   -1.0 / 5,  1.0 / 7,   -1.0 / 9, 1.0 / 11,
+                                      -1.0 / 13, 1.0 / 15, -1.0 / 17, 1.0 / 19};
+
+// The crossover function of the enhancement,
+//   Z = 2/(pi y) [(1 - kappa) arctan(y) + kappa y - (1 - exp(-x))],  x = 1/(1/y + y^2/(3 rhor^2)).
+// Away from the critical point y is small and the bracket, of order y^2, is the difference
+// of terms of order y; 1 - exp(-x) alone carries an absolute rounding error of about 1e-16.
+// As printed the formula gives Z at y = 1e-5 to six digits, at y = 1.2e-7 to two. Up to
+// y = 1/8 the bracket is taken apart into three parts, each computed to full precision and
+// without the arctangent and the exponential:
+//   y - x                        = y u w,  u = y^3/(3 rhor^2), w = 1/(1 + u), x = y w;
+//   x - (1 - exp(-x))            = x^2 (1/2! - x/3! + x^2/4! - ...);
+//   (1 - kappa) (y - arctan(y))  = (1 - kappa) y^3 (1/3 - y^2/5 + y^4/7 - ...),
+// the two series cut where their next term falls below 1e-17 of Z (ten and nine terms).
+// Above 1/8 the terms cancel less and the formula is evaluated as it stands.
+QEL_ALWAYS_INLINE double Crossover(double y, double kappa, double reducedDensity) {
+  if (y <= kCrossoverSeriesLimit) {
+    const double y2 = y * y;
+    const double u = y2 * y / (3.0 * reducedDensity * reducedDensity);
+    const double w = 1.0 / (1.0 + u);
+    const double x = y * w;
+    // The bracket over y: u w + (x^2/y) (...) - (1 - kappa) y^2 (...), with x^2/y = x w.
+    return 2.0 / std::numbers::pi *
+           (u * w + x * w * Horner(kExponentialRest, x) - (1.0 - kappa) * y2 * Horner(kArctangentRest, y2));
+  }
+  const double decay = 1.0 - std::exp(-1.0 / (1.0 / y + y * y / (3.0 * reducedDensity * reducedDensity)));
+  return 2.0 / (std::numbers::pi * y) * (((1.0 - kappa) * std::atan(y) + kappa * y) - decay);
+}
+
 // lambda2 in mW/(m K) from y = q_D xi (at least kSmallestCorrelation, or NaN).
 double CriticalEnhancement(const ReducedState& r, double y, const HeatCapacities& c, double mu) {
   double cpReduced = c.cp / kEnhancementGasConstant;
   if (cpReduced < 0) cpReduced = 0;
-  const double kappa = c.cv / c.cp;
-  const double decay = 1.0 - std::exp(-1.0 / (1.0 / y + y * y / (3.0 * r.density * r.density)));
-  const double Z = 2.0 / (std::numbers::pi * y) * (((1.0 - kappa) * std::atan(y) + kappa * y) - decay);
+  const double Z = Crossover(y, c.cv / c.cp, r.density);
   const double muReduced = mu * 1e6;
   return kEnhancementAmplitude * r.density * cpReduced * r.temperature / muReduced * Z;
 }
@@ -192,6 +236,10 @@ double ThermCond(double T, const StateProperties& properties) {
   const double rho = 1.0 / properties.v;
   return ThermCond(
       ConductivityState{rho, T, properties.dhdTp, properties.cv, -rho * rho * properties.dvdpT});
+}
+
+double ThermCondCrossover(double y, double kappa, double reducedDensity) {
+  return Crossover(y, kappa, reducedDensity);
 }
 
 double ThermCondReferenceCompressibility(double reducedDensity) {

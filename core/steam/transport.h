@@ -67,6 +67,11 @@ double ThermCond(double T, const StateProperties& properties);
 // boundaries can be checked.
 double ThermCondReferenceCompressibility(double reducedDensity);
 
+// The crossover function Z(y) of the enhancement, with y = q_D xi, kappa = cv/cp and the
+// reduced density rho/322 kg/m3; for y from the smallest the enhancement counts
+// (1.2e-7) up. Exposed so that its accuracy can be checked.
+double ThermCondCrossover(double y, double kappa, double reducedDensity);
+
 // Thermal conductivity by the IAPS 1985 equation for industrial use, W/(m K). Finite at
 // rho = 0; not finite for rho < 0.
 double ThermCondIndustrial(double rho, double T);

@@ -233,6 +233,71 @@ TEST(Frame, OutputsRefusedByTheEndCheckAreNotWritten) {
   EXPECT_EQ(b, 2);
 }
 
+// A method names the values physics keeps positive by a Positive: in check-range mode the
+// frame refuses those at or below zero with code 2, and only those; with check-range mode
+// off they are returned as computed.
+TEST(Frame, RefusesOnlyTheValuesItsPositiveNamesAtOrBelowZero) {
+  struct Case {
+    double result;
+    double outputs[3];
+    bool refused;  // in check-range mode
+  };
+  const Case cases[] = {
+      {2.0, {1, 2, 3}, false},       // all positive
+      {-2.0, {1, 2, 3}, true},       // the result
+      {0.0, {1, 2, 3}, true},        // zero
+      {-0.0, {1, 2, 3}, true},       // and negative zero
+      {2.0, {1, -2, 3}, false},      // the second output, not named
+      {2.0, {1, 2, 0}, true},        // the third, named
+      {2.0, {-1e-310, 2, 3}, true},  // the first, named
+  };
+  using Named = qel::Positive<true, 1u << 0 | 1u << 2>;
+  for (const Case& c : cases) {
+    for (int mode : {1, 0}) {
+      CLibraryContext context;
+      context.m_checkRangeMode = mode;
+      double out[3] = {7, 7, 7};
+      double* const outs[3] = {&out[0], &out[1], &out[2]};
+      auto engine = [&](double(&v)[3]) {
+        for (int i = 0; i < 3; ++i) v[i] = c.outputs[i];
+        return c.result;
+      };
+      const bool refused = mode == 1 && c.refused;
+      const std::string where = std::to_string(c.result) + ", mode " + std::to_string(mode);
+      EXPECT_EQ(context.RunWithOutputs<3>(Named{}, outs, CLibraryContext::NoCheck{}, engine), refused ? -1.0 : c.result)
+          << where;
+      EXPECT_EQ(context.m_lastError, refused ? 2 : 0) << where;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], refused ? 7 : c.outputs[i]) << where;
+      // The same result from a method without outputs, with and without a Positive.
+      EXPECT_EQ(context.Run(qel::PositiveResult{}, [&] { return c.result; }),
+                mode == 1 && !(c.result > 0) ? -1.0 : c.result)
+          << where;
+      EXPECT_EQ(context.Run([&] { return c.result; }), c.result) << where;
+    }
+  }
+}
+
+// Every finite value passes the test of the outputs, the largest, the subnormal and the
+// negative zero among them; infinities and NaNs of either sign fail it.
+TEST(Frame, OutputsAreFiniteExactlyWhenTheyAreNumbers) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  constexpr double kSubnormal = std::numeric_limits<double>::denorm_min();
+  CLibraryContext context;
+  for (double second : {kLargest, -kLargest, kSubnormal, -0.0, 0.0, 1.0, kInf, -kInf, kNaN, -kNaN}) {
+    const bool finite = std::isfinite(second);
+    double a = 7, b = 7;
+    double* const outs[2] = {&a, &b};
+    auto engine = [&](double(&v)[2]) {
+      v[0] = 1;
+      v[1] = second;
+      return 1.0;
+    };
+    EXPECT_EQ(context.RunWithOutputs<2>(outs, CLibraryContext::NoCheck{}, engine), finite ? 1.0 : -1.0) << second;
+    EXPECT_EQ(context.m_lastError, finite ? 0 : 1) << second;
+    EXPECT_EQ(b, finite ? second : 7.0) << second;  // nothing written on failure
+  }
+}
+
 TEST(Frame, OutputsThatAreNotFiniteFailLikeTheResult) {
   CLibraryContext context;
   double a = 7, b = 7;

@@ -137,6 +137,40 @@ TEST(TransportConductivity, EnhancementAddsToTheBackgroundNearTheCriticalPoint) 
   EXPECT_LT(lambda, 10 * background);
 }
 
+// The crossover function Z of the enhancement against the release's formula evaluated in
+// 60-digit arithmetic (mpmath) at the same doubles y, kappa, rhor. Away from the critical
+// point y is small and the formula's bracket is a difference of nearly equal terms: as
+// printed, in double, it gives Z at y = 1e-5 to 1e-6 only and at 1.2e-7 to 1e-2. The
+// library takes it apart into series up to y = 1/8, which give Z to a few units in the last
+// place; above, the formula itself loses no more than about 1e-14 (y just above 1/8).
+TEST(TransportConductivity, CrossoverFunctionIsTheReleasesToFullPrecision) {
+  struct Case {
+    double y, kappa, reducedDensity, Z;
+  };
+  const Case cases[] = {
+      {1.2e-07, 0.5, 1.0, 3.8197183286280382336e-8},
+      {1e-06, 0.2, 0.05, 3.1830961040013170854e-7},
+      {1e-05, 0.9, 2.5, 3.1830861295029382373e-6},
+      {0.0001, 0.6, 0.5, 3.1829079634333836997e-5},
+      {0.001, 0.35, 1.2, 3.1806602242605916877e-4},
+      {0.01, 0.75, 3.0, 3.1672335025754950909e-3},
+      {0.05, 0.1, 0.3, 1.5456999671525420229e-2},
+      {0.1, 0.5, 1.0, 2.9933199489722979349e-2},
+      {0.125, 0.4, 0.8, 3.6781383090731275812e-2},
+      {0.13, 0.4, 0.8, 3.8152696495005782647e-2},
+      {0.5, 0.3, 1.1, 1.1620074802982319389e-1},
+      {2.0, 0.05, 1.0, 2.3280216162126680123e-1},
+  };
+  for (const Case& c : cases) {
+    const double tolerance = c.y <= 0.125 ? 1e-15 : 2e-14;
+    EXPECT_NEAR(ThermCondCrossover(c.y, c.kappa, c.reducedDensity) / c.Z, 1.0, tolerance) << "y = " << c.y;
+  }
+  // No step where the series hands over to the formula.
+  const double below = ThermCondCrossover(0.125, 0.4, 0.8);
+  const double above = ThermCondCrossover(std::nextafter(0.125, 1.0), 0.4, 0.8);
+  EXPECT_NEAR(above / below, 1.0, 2e-14);
+}
+
 TEST(TransportConductivity, BelowOneMilligramPerCubicMetreIsExactlyTheBackground) {
   for (double rho : {0.0, 1e-9, 0.99e-6}) {
     const ConductivityState state{rho, 500.0, 2000.0, 1500.0, 4.3e-9};
