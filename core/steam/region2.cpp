@@ -271,8 +271,9 @@ double BackwardTPS(double p, double s) {
   return s > kEntropy2bc ? T2bPS(p, s) : T2cPS(p, s);
 }
 
-// The subregion choice of p(h,s): 2c below s = 5.85 kJ/(kg K), else 2b above h_2ab(s).
-double BackwardPHS(double h, double s) {
+// The subregion choice of p(h,s): 2c below s = 5.85 kJ/(kg K), else 2b above h_2ab(s). Out of
+// line: inlined, its calls cost the solvers of (h,s) more in saved registers than they save.
+[[gnu::noinline]] double BackwardPHS(double h, double s) {
   if (s < kEntropy2bc) return P2cHS(h, s);
   return h > EnthalpyB2ab(s) ? P2bHS(h, s) : P2aHS(h, s);
 }
