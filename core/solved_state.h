@@ -29,6 +29,30 @@ struct SolvedState {
 
   // The temperature of the state the arguments describe.
   double OwnT() const { return clamped ? unclampedT : T; }
+
+  // A temperature solved at the given pressure, and a pressure and a temperature solved.
+  static SolvedState Temperature(int region, double p, double T) {
+    return {.TSolved = 1, .region = region, .p = p, .T = T};
+  }
+  static SolvedState PressureTemperature(int region, double p, double T) {
+    return {.TSolved = 1, .pSolved = 1, .region = region, .p = p, .T = T};
+  }
+
+  // T limited to an end of the solved range where it lies beyond it: the properties are then
+  // those of the end, and the state keeps the solved T as the one the arguments have.
+  void ClampBelow(double lowest) {
+    if (T < lowest) ClampTo(lowest);
+  }
+  void ClampAbove(double highest) {
+    if (T > highest) ClampTo(highest);
+  }
+
+ private:
+  void ClampTo(double end) {
+    unclampedT = T;
+    T = end;
+    clamped = true;
+  }
 };
 
 // A value computed at a solved state, with that state.

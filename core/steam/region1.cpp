@@ -201,27 +201,16 @@ double BackwardEquationP1HS(double h, double s) {
   return 100e6 * EvaluateTerms<kPhsTerms, kSum>(h / 3400e3 + 0.05, s / 7.6e3 + 0.05).f;
 }
 
-namespace {
-// A temperature solved in region 1; a refined one below 273.15 K is clamped there in
-// check-range mode.
-SolvedState TemperatureState(double p, double T) { return {.TSolved = true, .region = 1, .p = p, .T = T}; }
-SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
-  SolvedState state = TemperatureState(p, T);
-  if (s.m_checkRangeMode && T < kMinTemperature) {
-    state.T = kMinTemperature;
-    state.clamped = true;
-    state.unclampedT = T;
-  }
-  return state;
-}
-SolvedState PressureTemperatureState(double p, double T) {
-  return {.TSolved = true, .pSolved = true, .region = 1, .p = p, .T = T};
-}
-}  // namespace
-
 // ---- Refined solutions ----
 
 namespace {
+// A refined temperature; check-range mode clamps one below 273.15 K there.
+SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
+  SolvedState state = SolvedState::Temperature(1, p, T);
+  if (s.m_checkRangeMode) state.ClampBelow(kMinTemperature);
+  return state;
+}
+
 // Newton on h(p,T) = h (s(p,T) = s) at fixed p from T0, stopped on the step; the refined T.
 // Out of line: the state built from it need not be carried through the loop.
 [[gnu::noinline]] double RefineTPH(const CalcSettings& s, double p, double h, double T0) {
@@ -261,13 +250,13 @@ namespace {
 
 SolvedState T1PH(const CalcSettings& s, double p, double h) {
   const double T0 = BackwardEquationT1PH(p, h);
-  if (s.m_toleranceMode == 0) return TemperatureState(p, T0);
+  if (s.m_toleranceMode == 0) return SolvedState::Temperature(1, p, T0);
   return RefinedTemperatureState(s, p, RefineTPH(s, p, h, T0));
 }
 
 SolvedState T1PS(const CalcSettings& s, double p, double entropy) {
   double T0 = BackwardEquationT1PS(p, entropy);
-  if (s.m_toleranceMode == 0) return TemperatureState(p, T0);
+  if (s.m_toleranceMode == 0) return SolvedState::Temperature(1, p, T0);
   if (T0 < kMinTemperature) T0 = kMinTemperature;
   return RefinedTemperatureState(s, p, RefineTPS(s, p, entropy, T0));
 }
@@ -296,13 +285,13 @@ SolvedState RefineRegion1HS(const CalcSettings& s, double h, double entropy, dou
     limit.Step(pStart, TStart);
     if (std::fabs(rh) < epsH && std::fabs(rs) < epsS) break;
   }
-  return PressureTemperatureState(p, T);
+  return SolvedState::PressureTemperature(1, p, T);
 }
 
 SolvedState PT1HS(const CalcSettings& s, double h, double entropy) {
   double p = BackwardEquationP1HS(h, entropy);
   double T = BackwardEquationT1PH(p, h);
-  if (s.m_toleranceMode == 0) return PressureTemperatureState(p, T);
+  if (s.m_toleranceMode == 0) return SolvedState::PressureTemperature(1, p, T);
   if (p > kPressureLimit) p = kPressureLimit;
   if (p < 0) p = 0;
   if (T < kMinTemperature) T = kMinTemperature;
@@ -341,7 +330,7 @@ SolvedState SolveRegion1RH(const CalcSettings& s, double rho, double h, double p
     limit.Step(pStart, TStart);
     if (std::fabs(rh) < epsH && std::fabs(1.0 / v - rho) < epsRho) break;
   }
-  return PressureTemperatureState(p, T);
+  return SolvedState::PressureTemperature(1, p, T);
 }
 
 }  // namespace qel::steam::region1

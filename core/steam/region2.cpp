@@ -371,30 +371,20 @@ double EnthalpyB2ab(double s) {
 // ---- Solvers ----
 
 namespace {
-SolvedState TemperatureState(double p, double T) { return {.TSolved = true, .region = 2, .p = p, .T = T}; }
 // A refined temperature: check-range mode clamps it to the solved range.
 SolvedState RefinedTemperatureState(const CalcSettings& settings, double p, double T) {
-  SolvedState state = TemperatureState(p, T);
-  if (settings.m_checkRangeMode == 0) return state;
-  if (T < kLowestT) {
-    state.T = kLowestT;
-  } else if (T > kHighestT) {
-    state.T = kHighestT;
-  } else {
-    return state;
+  SolvedState state = SolvedState::Temperature(2, p, T);
+  if (settings.m_checkRangeMode != 0) {
+    state.ClampBelow(kLowestT);
+    state.ClampAbove(kHighestT);
   }
-  state.clamped = true;
-  state.unclampedT = T;
   return state;
-}
-SolvedState PressureTemperatureState(double p, double T) {
-  return {.TSolved = true, .pSolved = true, .region = 2, .p = p, .T = T};
 }
 }  // namespace
 
 SolvedState T2PH(const CalcSettings& settings, double p, double h) {
   const double T0 = BackwardTPH(p, h);
-  if (settings.m_toleranceMode == 0) return TemperatureState(p, T0);
+  if (settings.m_toleranceMode == 0) return SolvedState::Temperature(2, p, T0);
   return RefinedTemperatureState(settings, p, RefineTPH(settings, p, h, ClampT(T0)));
 }
 
@@ -403,7 +393,7 @@ SolvedState T2PS(const CalcSettings& settings, double p, double s) {
   if (settings.m_toleranceMode != 0) {
     T0 = ClampT(T0);
   } else if (T0 >= kLowestT) {
-    return TemperatureState(p, T0);
+    return SolvedState::Temperature(2, p, T0);
   } else {
     // Below the triple point the backward equation has no meaning; find the state on the
     // basic equation from its lower end instead.
@@ -431,7 +421,7 @@ SolvedState PT2HS(const CalcSettings& settings, double h, double s) {
   if (s > kEntropyHighStart) return RefineRegion2HS(settings, h, s, 100.0, 400.0);
   const double p = BackwardPHS(h, s);
   const double T = BackwardTPH(p, h);
-  if (settings.m_toleranceMode == 0) return PressureTemperatureState(p, T);
+  if (settings.m_toleranceMode == 0) return SolvedState::PressureTemperature(2, p, T);
   return RefineFromBackward(settings, h, s, p, T);
 }
 
@@ -451,7 +441,7 @@ SolvedState RefineRegion2HS(const CalcSettings& settings, double h, double s, do
                               std::fabs(rh) < epsH && std::fabs(rs) < epsS};
       },
       [](double&, double&) {});
-  return PressureTemperatureState(p, T);
+  return SolvedState::PressureTemperature(2, p, T);
 }
 
 SolvedState SolveRegion2RH(const CalcSettings& settings, double rho, double h, double p, double T) {
@@ -472,7 +462,7 @@ SolvedState SolveRegion2RH(const CalcSettings& settings, double rho, double h, d
         if (pp < 0) pp = 1000.0;
         if (TT < 0) TT = 400.0;
       });
-  return PressureTemperatureState(p, T);
+  return SolvedState::PressureTemperature(2, p, T);
 }
 
 }  // namespace qel::steam::region2

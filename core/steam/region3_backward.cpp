@@ -456,13 +456,9 @@ double P3bHS(double h, double s) {
 
 // ---- (p,h) and (p,s) ----
 
-namespace {
-SolvedState TemperatureState(double p, double T) { return {.TSolved = true, .region = 3, .p = p, .T = T}; }
-}  // namespace
-
 SolvedState T3PH(const CalcSettings& settings, double p, double h) {
   const double T = BackwardTPH(p, h);
-  if (settings.m_toleranceMode == 0) return TemperatureState(p, T);
+  if (settings.m_toleranceMode == 0) return SolvedState::Temperature(3, p, T);
   return RefineRegion3PH(settings, p, h, 1.0 / BackwardVPH(p, h), T);
 }
 
@@ -475,7 +471,7 @@ Solved<double> V3PH(const CalcSettings& settings, double p, double h) {
 
 SolvedState T3PS(const CalcSettings& settings, double p, double s) {
   const double T = BackwardTPS(p, s);
-  if (settings.m_toleranceMode == 0) return TemperatureState(p, T);
+  if (settings.m_toleranceMode == 0) return SolvedState::Temperature(3, p, T);
   return RefineRegion3PS(settings, p, s, 1.0 / BackwardVPS(p, s), T);
 }
 

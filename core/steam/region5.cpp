@@ -84,12 +84,6 @@ double StartPressureHS(double h, double s) {
 
 // ---- Solvers ----
 
-namespace {
-SolvedState PressureTemperatureState(double p, double T) {
-  return {.TSolved = true, .pSolved = true, .region = 5, .p = p, .T = T};
-}
-}  // namespace
-
 SolvedState T5PH(const CalcSettings& settings, double p, double h) {
   const double T0 = StartTemperatureH(h);
   const double bound = T0 * settings.m_tolerance;
@@ -132,7 +126,7 @@ SolvedState RefineRegion5HS(const CalcSettings& settings, double h, double s, do
                               std::fabs(rh) < epsH && std::fabs(rs) < epsS};
       },
       [](double&, double&) {});
-  return PressureTemperatureState(p, T);
+  return SolvedState::PressureTemperature(5, p, T);
 }
 
 SolvedState SolveRegion5RH(const CalcSettings& settings, double rho, double h, double p, double T) {
@@ -153,7 +147,7 @@ SolvedState SolveRegion5RH(const CalcSettings& settings, double rho, double h, d
         if (pp < 0) pp = 1000.0;
         if (TT < 0) TT = 1300.0;
       });
-  return PressureTemperatureState(p, T);
+  return SolvedState::PressureTemperature(5, p, T);
 }
 
 }  // namespace qel::steam::region5

@@ -265,6 +265,20 @@ struct SolverCase {
 
 constexpr double kMinT = 273.15;
 
+// The state of a solved temperature: one that check-range mode clamped to 273.15 K keeps the
+// refined temperature, which the pair (a, b) really has (property(a, T) = b); any other is its
+// own.
+void ExpectOwnTemperature(const SolvedState& solved, const SolverCase& c, double (*property)(double, double)) {
+  EXPECT_TRUE(solved.TSolved);
+  EXPECT_EQ(solved.clamped, c.expect == SolverCase::kMinTemperature);
+  if (solved.clamped) {
+    EXPECT_LT(solved.OwnT(), kMinT);
+    EXPECT_NEAR(property(c.a, solved.OwnT()), c.b, 1e-9);
+  } else {
+    EXPECT_EQ(solved.OwnT(), solved.T);
+  }
+}
+
 TEST(Region1SolverTest, T1PHCases) {
   const double p = 10e6, h = region1::H1PT(10e6, 400);
   const double hCold = region1::H1PT(611.657, 273.15) - 200;  // refines below 273.15 K
@@ -289,15 +303,7 @@ TEST(Region1SolverTest, T1PHCases) {
     if (c.code != 0) continue;
     const double backward = region1::BackwardEquationT1PH(c.a, c.b);
     const double T = solved.T;
-    EXPECT_TRUE(solved.TSolved);
-    // A clamped temperature: the state keeps the refined one, which the pair really has.
-    EXPECT_EQ(solved.clamped, c.expect == SolverCase::kMinTemperature);
-    if (solved.clamped) {
-      EXPECT_LT(solved.OwnT(), kMinT);
-      EXPECT_NEAR(region1::H1PT(c.a, solved.OwnT()), c.b, 1e-9);
-    } else {
-      EXPECT_EQ(solved.OwnT(), T);
-    }
+    ExpectOwnTemperature(solved, c, region1::H1PT);
     switch (c.expect) {
       case SolverCase::kBackward: EXPECT_EQ(T, backward); break;
       case SolverCase::kRefined:
@@ -346,15 +352,7 @@ TEST(Region1SolverTest, T1PSCases) {
     if (c.code != 0) continue;
     const double backward = region1::BackwardEquationT1PS(c.a, c.b);
     const double T = solved.T;
-    EXPECT_TRUE(solved.TSolved);
-    // A clamped temperature: the state keeps the refined one, which the pair really has.
-    EXPECT_EQ(solved.clamped, c.expect == SolverCase::kMinTemperature);
-    if (solved.clamped) {
-      EXPECT_LT(solved.OwnT(), kMinT);
-      EXPECT_NEAR(region1::S1PT(c.a, solved.OwnT()), c.b, 1e-9);
-    } else {
-      EXPECT_EQ(solved.OwnT(), T);
-    }
+    ExpectOwnTemperature(solved, c, region1::S1PT);
     switch (c.expect) {
       case SolverCase::kBackward: EXPECT_EQ(T, backward); break;
       case SolverCase::kRefined:
