@@ -28,6 +28,22 @@ inline std::vector<PHS> Backward(const std::vector<State>& pt) {
 }
 inline const std::vector<PHS>& Region1PHS() { static auto g = Backward(Grid(1e6, 100e6, 280, 600)); return g; }
 inline const std::vector<PHS>& Region2PHS() { static auto g = Backward(Grid(1e4, 3e6, 650, 1000)); return g; }
+// The same over the central parts of regions 1, 2 and 3, for the exported inverse functions.
+inline const std::vector<PHS>& Region1CorePHS() { static auto g = Backward(Region1Core()); return g; }
+inline const std::vector<PHS>& Region2CorePHS() { static auto g = Backward(Region2Core()); return g; }
+inline const std::vector<PHS>& Region3CorePHS() { static auto g = Backward(Region3Core()); return g; }
+// Two-phase (p,h): 0.01 MPa to 20 MPa, vapour fractions 0.05 to 0.95.
+inline const std::vector<PHS>& TwoPhasePH() {
+  static const auto g = [] {
+    std::vector<PHS> out;
+    for (const State& x : Grid(0.01e6, 20e6, 0.05, 0.95)) {
+      const double T = qelTSP(x.a);
+      out.push_back({x.a, qelHSTX(T, x.b), qelSSTX(T, x.b)});
+    }
+    return out;
+  }();
+  return g;
+}
 
 // The engine alone, without the exported function's frame: a calculator with the
 // default settings.
@@ -82,6 +98,21 @@ QEL_CASE_PT(CaseHPTRefused, RefusedPT, qelHPT(x.a, x.b))
 QEL_CASE_PT(CaseTPHRefused, RefusedPH, qelTPH(x.a, x.b))
 QEL_CASE(CaseSaturationPressure, double, SaturationT, steam::SaturationPressure(x))
 QEL_CASE(CaseSaturationTemperature, double, SaturationP, steam::SaturationTemperature(x))
+// The exported inverse functions: temperature from (p,h) and (p,s), pressure and temperature
+// from (h,s), the vapour fraction from (p,h).
+QEL_CASE(CaseTPHRegion1, PHS, Region1CorePHS, qelTPH(x.p, x.h))
+QEL_CASE(CaseTPHRegion2, PHS, Region2CorePHS, qelTPH(x.p, x.h))
+QEL_CASE(CaseTPHRegion3, PHS, Region3CorePHS, qelTPH(x.p, x.h))
+QEL_CASE(CaseTPSRegion1, PHS, Region1CorePHS, qelTPS(x.p, x.s))
+QEL_CASE(CaseTPSRegion2, PHS, Region2CorePHS, qelTPS(x.p, x.s))
+QEL_CASE(CasePHSRegion1, PHS, Region1CorePHS, qelPHS(x.h, x.s))
+QEL_CASE(CasePHSRegion2, PHS, Region2CorePHS, qelPHS(x.h, x.s))
+QEL_CASE(CaseTHSRegion1, PHS, Region1CorePHS, qelTHS(x.h, x.s))
+QEL_CASE(CaseXPHTwoPhase, PHS, TwoPhasePH, qelXPH(x.p, x.h))
+// A property by (h,s), and the end temperature of an expansion with 85 % efficiency from the
+// region-2 grid to a tenth of its pressure.
+QEL_CASE(CaseVHSRegion2, PHS, Region2CorePHS, qelVHS(x.h, x.s))
+QEL_CASE_PT(CaseTExpansionRegion2, Region2Core, qelTEXPANSIONPTPEFF(x.a, x.b, 0.1 * x.a, 0.85))
 QEL_CASE(CaseBackwardTPHRegion1, PHS, Region1PHS, steam::region1::BackwardEquationT1PH(x.p, x.h))
 QEL_CASE(CaseBackwardTPSRegion1, PHS, Region1PHS, steam::region1::BackwardEquationT1PS(x.p, x.s))
 QEL_CASE(CaseBackwardPHSRegion1, PHS, Region1PHS, steam::region1::BackwardEquationP1HS(x.h, x.s))
@@ -156,6 +187,17 @@ inline const Case kCases[] = {
     {"CaseTPHRefused", CaseTPHRefused, [] { return RefusedPH().size(); }},
     {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},
     {"CaseSaturationTemperature", CaseSaturationTemperature, [] { return SaturationP().size(); }},
+    {"CaseTPHRegion1", CaseTPHRegion1, [] { return Region1CorePHS().size(); }},
+    {"CaseTPHRegion2", CaseTPHRegion2, [] { return Region2CorePHS().size(); }},
+    {"CaseTPHRegion3", CaseTPHRegion3, [] { return Region3CorePHS().size(); }},
+    {"CaseTPSRegion1", CaseTPSRegion1, [] { return Region1CorePHS().size(); }},
+    {"CaseTPSRegion2", CaseTPSRegion2, [] { return Region2CorePHS().size(); }},
+    {"CasePHSRegion1", CasePHSRegion1, [] { return Region1CorePHS().size(); }},
+    {"CasePHSRegion2", CasePHSRegion2, [] { return Region2CorePHS().size(); }},
+    {"CaseTHSRegion1", CaseTHSRegion1, [] { return Region1CorePHS().size(); }},
+    {"CaseXPHTwoPhase", CaseXPHTwoPhase, [] { return TwoPhasePH().size(); }},
+    {"CaseVHSRegion2", CaseVHSRegion2, [] { return Region2CorePHS().size(); }},
+    {"CaseTExpansionRegion2", CaseTExpansionRegion2, [] { return Region2Core().size(); }},
     {"CaseBackwardTPHRegion1", CaseBackwardTPHRegion1, [] { return Region1PHS().size(); }},
     {"CaseBackwardTPSRegion1", CaseBackwardTPSRegion1, [] { return Region1PHS().size(); }},
     {"CaseBackwardPHSRegion1", CaseBackwardPHSRegion1, [] { return Region1PHS().size(); }},

@@ -16,10 +16,10 @@ using namespace steam;
 
 // Region 1
 double CLibraryContext::qelT1PH(double p, double h, PositiveResult positive) {
-  return Run(positive, [&] { return region1::T1PH(*this, p, h); });
+  return RunSolver<&SolvedState::T>(region1::T1PH, p, h, positive);
 }
 double CLibraryContext::qelT1PS(double p, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region1::T1PS(*this, p, s); });
+  return RunSolver<&SolvedState::T>(region1::T1PS, p, s, positive);
 }
 
 // Region 2: the bare equations of the subregions, and the region with its subregion choice
@@ -42,26 +42,26 @@ double CLibraryContext::qelT2CPS(double p, double s, PositiveResult positive) {
   return Run(positive, [&] { return region2::T2cPS(p, s); });
 }
 double CLibraryContext::qelT2PH(double p, double h, PositiveResult positive) {
-  return Run(positive, [&] { return region2::T2PH(*this, p, h); });
+  return RunSolver<&SolvedState::T>(region2::T2PH, p, h, positive);
 }
 double CLibraryContext::qelT2PS(double p, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region2::T2PS(*this, p, s); });
+  return RunSolver<&SolvedState::T>(region2::T2PS, p, s, positive);
 }
 
 // Region 3
 double CLibraryContext::qelT3PH(double p, double h, PositiveResult positive) {
-  return Run(positive, [&] { return region3::T3PH(*this, p, h); });
+  return RunSolver<&SolvedState::T>(region3::T3PH, p, h, positive);
 }
 double CLibraryContext::qelT3PS(double p, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region3::T3PS(*this, p, s); });
+  return RunSolver<&SolvedState::T>(region3::T3PS, p, s, positive);
 }
 
 // Region 5
 double CLibraryContext::qelT5PH(double p, double h, PositiveResult positive) {
-  return Run(positive, [&] { return region5::T5PH(*this, p, h); });
+  return RunSolver<&SolvedState::T>(region5::T5PH, p, h, positive);
 }
 double CLibraryContext::qelT5PS(double p, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region5::T5PS(*this, p, s); });
+  return RunSolver<&SolvedState::T>(region5::T5PS, p, s, positive);
 }
 
 // The B2bc line: pressure of an enthalpy and its inverse (not finite below 4.5257578905948 MPa)

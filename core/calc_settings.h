@@ -1,6 +1,6 @@
 // The head of every library context: the settings that steer a calculation, the last
-// error, its two texts and the state solved during the current call. The engine and the
-// gas code see a context only through this struct.
+// error and its two texts. The engine and the gas code see a context only through this
+// struct, and only to read the settings: what they solve they return (solved_state.h).
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,7 @@ class Refusable {
   Refusable(Refusal refusal) : m_code(refusal.code) {}
   bool Refused() const { return m_code != ErrorNone; }
   ErrorCode Code() const { return m_code; }
-  R Value() const { return m_value; }
+  const R& Value() const { return m_value; }
 
  private:
   R m_value{};
@@ -68,21 +68,6 @@ struct CalcSettings {
   std::int32_t m_calcDissMode = 0;
   char m_errorTextA[256];
   QelWChar m_errorTextW[256];
-  double m_solvedT;
-  double m_solvedP;
-  std::int32_t m_solvedTValid;
-  std::int32_t m_solvedPValid;
-
-  // The engine reports every temperature and pressure it solves; the API frame reads them
-  // to check end states.
-  void SetSolvedT(double T) {
-    m_solvedT = T;
-    m_solvedTValid = 1;
-  }
-  void SetSolvedP(double p) {
-    m_solvedP = p;
-    m_solvedPValid = 1;
-  }
 };
 
 }  // namespace qel

@@ -36,7 +36,7 @@ ErrorCode CheckRefractiveRange(double p, double T, double wavelength) {
 // saturation line the wet-steam derivative at (T,x); region 3 has none.
 Refusable<double> DerivativePTX(CLibraryContext& context, double p, double T, double x,
                                 double (*region1)(double, double), double (*region2)(double, double),
-                                double (*region5)(double, double), double (*wet)(CalcSettings&, double, double)) {
+                                double (*region5)(double, double), double (*wet)(const CalcSettings&, double, double)) {
   switch (context.m_calculator.RegionPT(p, T)) {
     case 1:
       return region1(p, T);
@@ -152,10 +152,10 @@ double CLibraryContext::qelDDDHPPTX(double p, double T, double x) {
 }
 
 double CLibraryContext::qelDDDPHPH(double p, double h) {
-  return Run([&] { return CheckRangePH(p, h); }, [&] { return DDDPhPH(*this, p, h); });
+  return RunSolved([&] { return CheckRangePH(p, h); }, [&] { return DDDPhPH(*this, p, h); }, NoCheck{});
 }
 double CLibraryContext::qelDDDHPPH(double p, double h) {
-  return Run([&] { return CheckRangePH(p, h); }, [&] { return DDDHpPH(*this, p, h); });
+  return RunSolved([&] { return CheckRangePH(p, h); }, [&] { return DDDHpPH(*this, p, h); }, NoCheck{});
 }
 
 }  // namespace qel

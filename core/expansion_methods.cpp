@@ -23,12 +23,19 @@ namespace {
 constexpr double kHighestEndPressure = 100000000.00000001;  // 100 MPa widened
 static_assert(kHighestEndPressure == kPressureLimit * (1 + 0x1p-52));
 
-using PropertyOf = double (*)(CalcSettings&, double, double);
+using PropertyOf = Solved<double> (*)(const CalcSettings&, double, double);
 
-// How a member checks its end state: the returned temperature, the end temperature of the
-// enthalpy (h1 is returned as it is), or the solved temperature in the (p,T) range or in
-// the transport range with or without the conductivity clause.
-enum class EndCheck { kResult, kEndTemperature, kSolved, kTransport, kConductivity };
+// How a member checks its end state: by the solved-state rule at the end pressure (its
+// returned temperature, the solved temperature in the (p,T) range or in the transport
+// range), or, for the enthalpy members, which return h1 as it is, by the end temperature of
+// (p1, h1) as the temperature members do.
+struct EndCheck {
+  SolvedEndCheck rule;
+  bool endTemperature = false;
+};
+constexpr EndCheck kResult{SolvedEndCheck::kTemperature}, kSolvedState{SolvedEndCheck::kState},
+    kTransportRange{SolvedEndCheck::kTransport}, kConductivityRange{SolvedEndCheck::kConductivity},
+    kEndTemperature{SolvedEndCheck::kTemperature, true};
 
 // The initial state: (p0, T0), or (p0, T0, x0) where x0 counts on the saturation line.
 struct Initial {
@@ -44,83 +51,64 @@ ErrorCode CheckEntry(const Initial& in, double p1) {
   return p1 < 0 || p1 > kHighestEndPressure ? ErrorOutOfRange : ErrorNone;
 }
 
-Refusable<double> EndEnthalpy(CLibraryContext& context, const Initial& in, double p1, double eff) {
-  const CSteamCalculator& calculator = context.m_calculator;
-  const double h0 = in.x0 ? HPTX(calculator, in.p0, in.T0, *in.x0) : calculator.HPT(in.p0, in.T0);
-  const double s0 = in.x0 ? SPTX(calculator, in.p0, in.T0, *in.x0) : calculator.SPT(in.p0, in.T0);
-  const double h1s = HPS(calculator.Settings(), p1, s0);
-  // In check-range mode the (p,s) path clamps a temperature beyond 273.15 K or 1073.15 K
-  // and gives the enthalpy of the clamped state; an end enthalpy built on it would be
-  // plainly wrong, so an isentropic end state outside the range is refused. Its own
-  // temperature is the recorded one.
-  if (context.m_checkRangeMode && context.m_solvedTValid) {
-    if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p1, context.m_solvedT)) return Refusal{refusal};
-  }
-  return h0 - (h0 - h1s) * eff;
-}
-
-// The returned temperature, and the pair's own where the engine clamped it to the end of
-// its range.
-ErrorCode CheckTemperature(const CLibraryContext& context, double p1, double T) {
-  if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p1, T)) return refusal;
-  return context.m_solvedTValid ? CLibraryContext::CheckRangePTWide(p1, context.m_solvedT) : ErrorNone;
-}
-
 template <class Expected>
 double Expansion(CLibraryContext& context, const Initial& in, double p1, double eff, PropertyOf property, EndCheck end,
                  Expected positive) {
-  double result = 0;
   double h1 = 0;
-  return context.Run(
+  return context.RunSolved(
       positive, [&] { return CheckEntry(in, p1); },
-      [&]() -> Refusable<double> {
-        const Refusable<double> enthalpy = EndEnthalpy(context, in, p1, eff);
-        if (enthalpy.Refused()) return enthalpy;
-        h1 = enthalpy.Value();
-        return result = property ? property(context.m_calculator.Settings(), p1, h1) : h1;
-      },
-      [&] {
-        switch (end) {
-          case EndCheck::kResult:
-            return CheckTemperature(context, p1, result);
-          case EndCheck::kEndTemperature:
-            return CheckTemperature(context, p1, TPH(context.m_calculator.Settings(), p1, h1));
-          default:
-            break;
+      [&]() -> Refusable<Solved<double>> {
+        const CSteamCalculator& calculator = context.m_calculator;
+        const double h0 = in.x0 ? HPTX(calculator, in.p0, in.T0, *in.x0) : calculator.HPT(in.p0, in.T0);
+        const double s0 = in.x0 ? SPTX(calculator, in.p0, in.T0, *in.x0) : calculator.SPT(in.p0, in.T0);
+        const Solved<double> h1s = HPS(context, p1, s0);
+        // In check-range mode the (p,s) path clamps a temperature beyond 273.15 K or 1073.15 K
+        // and gives the enthalpy of the clamped state; an end enthalpy built on it would be
+        // plainly wrong, so an isentropic end state outside the range is refused. Its own
+        // temperature is the one its state keeps.
+        if (context.m_checkRangeMode && h1s.state.TSolved) {
+          if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p1, h1s.state.OwnT()))
+            return Refusal{refusal};
         }
-        if (!context.m_solvedTValid) return ErrorBadParameters;
-        if (end == EndCheck::kSolved) return CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
-        return CheckRangeTransportWide(p1, context.m_solvedT, end == EndCheck::kConductivity);
+        h1 = h0 - (h0 - h1s.value) * eff;
+        // The enthalpy members return h1 itself, with the isentropic end state it was built on.
+        if (!property) return Solved<double>{h1, h1s.state};
+        return property(context, p1, h1);
+      },
+      [&](const SolvedState& solved) {
+        if (!end.endTemperature) return CheckSolvedStateAt(p1, solved, end.rule);
+        const Solved<double> T1 = TPH(context, p1, h1);
+        context.RecordSolvedState(T1.state);
+        return CheckSolvedStateAt(p1, T1.state, end.rule);
       });
 }
 
 template <class Expected = NothingPositive>
 double PT(CLibraryContext& context, double p0, double T0, double p1, double eff, PropertyOf property,
-          EndCheck end = EndCheck::kSolved, Expected positive = {}) {
+          EndCheck end = kSolvedState, Expected positive = {}) {
   return Expansion(context, {p0, T0, std::nullopt}, p1, eff, property, end, positive);
 }
 
 template <class Expected = NothingPositive>
 double PTX(CLibraryContext& context, double p0, double T0, double x0, double p1, double eff, PropertyOf property,
-           EndCheck end = EndCheck::kSolved, Expected positive = {}) {
+           EndCheck end = kSolvedState, Expected positive = {}) {
   return Expansion(context, {p0, T0, x0}, p1, eff, property, end, positive);
 }
 
 // The vapour fraction of a two-phase end state (any other end state fails in either
 // mode), checked as a vapour fraction and at the solved saturation temperature of p1.
 double VapourFraction(CLibraryContext& context, const Initial& in, double p1, double eff) {
-  double x = 0;
-  return context.Run(
+  return context.RunSolved(
       [&] { return CheckEntry(in, p1); },
       [&] {
         const CSteamCalculator& calculator = context.m_calculator;
-        return x = in.x0 ? ExpansionVaporFractionPTX(calculator, in.p0, in.T0, *in.x0, p1, eff)
-                         : ExpansionVaporFraction(calculator, in.p0, in.T0, p1, eff);
+        const SolvedState end = in.x0 ? ExpansionVaporFractionPTX(calculator, in.p0, in.T0, *in.x0, p1, eff)
+                                      : ExpansionVaporFraction(calculator, in.p0, in.T0, p1, eff);
+        return Solved<double>{end.x, end};
       },
-      [&] {
-        if (const ErrorCode refusal = CheckVapourFraction(x)) return refusal;
-        if (!context.m_solvedTValid) return ErrorBadParameters;
-        return CLibraryContext::CheckRangePTWide(p1, context.m_solvedT);
+      [&](const SolvedState& solved) {
+        if (const ErrorCode refusal = CheckVapourFraction(solved.x)) return refusal;
+        return CheckSolvedStateAt(p1, solved, SolvedEndCheck::kState);
       });
 }
 
@@ -134,33 +122,33 @@ double CLibraryContext::qelXEXPANSIONPTXPEFF(double p0, double t0, double x0, do
 }
 
 // clang-format off
-double CLibraryContext::qelTEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, TPH, EndCheck::kResult, positive); }
-double CLibraryContext::qelVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, VPH, EndCheck::kSolved, positive); }
+double CLibraryContext::qelTEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, TPH, kResult, positive); }
+double CLibraryContext::qelVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, VPH, kSolvedState, positive); }
 double CLibraryContext::qelUEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, UPH); }
-double CLibraryContext::qelHEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, nullptr, EndCheck::kEndTemperature); }
+double CLibraryContext::qelHEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, nullptr, kEndTemperature); }
 double CLibraryContext::qelSEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, SPH); }
 double CLibraryContext::qelCPEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, CpPH); }
 double CLibraryContext::qelCVEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, CvPH); }
-double CLibraryContext::qelWEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, WPH, EndCheck::kSolved, positive); }
-double CLibraryContext::qelTHERMCONDEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, ThermCondPH, EndCheck::kConductivity); }
-double CLibraryContext::qelKINVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, KinVisPH, EndCheck::kTransport); }
-double CLibraryContext::qelDYNVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, DynVisPH, EndCheck::kTransport); }
-double CLibraryContext::qelPRANDTLEEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, PrandtlePH, EndCheck::kConductivity); }
+double CLibraryContext::qelWEXPANSIONPTPEFF(double p0, double t0, double p1, double eff, PositiveResult positive) { return PT(*this, p0, t0, p1, eff, WPH, kSolvedState, positive); }
+double CLibraryContext::qelTHERMCONDEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, ThermCondPH, kConductivityRange); }
+double CLibraryContext::qelKINVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, KinVisPH, kTransportRange); }
+double CLibraryContext::qelDYNVISEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, DynVisPH, kTransportRange); }
+double CLibraryContext::qelPRANDTLEEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, PrandtlePH, kConductivityRange); }
 double CLibraryContext::qelKEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, KPH); }
 double CLibraryContext::qelJOULETHOMPSONEXPANSIONPTPEFF(double p0, double t0, double p1, double eff) { return PT(*this, p0, t0, p1, eff, JouleThompsonPH); }
 
-double CLibraryContext::qelTEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, TPH, EndCheck::kResult, positive); }
-double CLibraryContext::qelVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, VPH, EndCheck::kSolved, positive); }
+double CLibraryContext::qelTEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, TPH, kResult, positive); }
+double CLibraryContext::qelVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, VPH, kSolvedState, positive); }
 double CLibraryContext::qelUEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, UPH); }
-double CLibraryContext::qelHEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, nullptr, EndCheck::kEndTemperature); }
+double CLibraryContext::qelHEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, nullptr, kEndTemperature); }
 double CLibraryContext::qelSEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, SPH); }
 double CLibraryContext::qelCPEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, CpPH); }
 double CLibraryContext::qelCVEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, CvPH); }
-double CLibraryContext::qelWEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, WPH, EndCheck::kSolved, positive); }
-double CLibraryContext::qelTHERMCONDEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, ThermCondPH, EndCheck::kConductivity); }
-double CLibraryContext::qelKINVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, KinVisPH, EndCheck::kTransport); }
-double CLibraryContext::qelDYNVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, DynVisPH, EndCheck::kTransport); }
-double CLibraryContext::qelPRANDTLEEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, PrandtlePH, EndCheck::kConductivity); }
+double CLibraryContext::qelWEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff, PositiveResult positive) { return PTX(*this, p0, t0, x0, p1, eff, WPH, kSolvedState, positive); }
+double CLibraryContext::qelTHERMCONDEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, ThermCondPH, kConductivityRange); }
+double CLibraryContext::qelKINVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, KinVisPH, kTransportRange); }
+double CLibraryContext::qelDYNVISEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, DynVisPH, kTransportRange); }
+double CLibraryContext::qelPRANDTLEEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, PrandtlePH, kConductivityRange); }
 double CLibraryContext::qelKEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, KPH); }
 double CLibraryContext::qelJOULETHOMPSONEXPANSIONPTXPEFF(double p0, double t0, double x0, double p1, double eff) { return PTX(*this, p0, t0, x0, p1, eff, JouleThompsonPH); }
 // clang-format on

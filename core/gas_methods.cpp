@@ -24,15 +24,19 @@ ErrorCode CheckGasTemperaturePressure(const CGasRecord& gas, double p, double T)
   return CheckGasPressure(p);
 }
 
-// The end checks of the solvers, on the temperature or pressure they report.
-ErrorCode CheckSolvedGasTemperature(const CalcSettings& s, const CGasRecord& gas) {
-  if (!s.m_solvedTValid) return ErrorBadParameters;
-  return CheckGasTemperature(gas, s.m_solvedT);
+// What the temperature and the pressure solvers of a gas found, with its state.
+Solved<double> SolvedTemperature(double T) { return {T, {.TSolved = true, .T = T}}; }
+Solved<double> SolvedPressure(double p) { return {p, {.pSolved = true, .p = p}}; }
+
+// The end checks of the solvers, on the temperature or pressure they found.
+ErrorCode CheckSolvedGasTemperature(const SolvedState& solved, const CGasRecord& gas) {
+  if (!solved.TSolved) return ErrorBadParameters;
+  return CheckGasTemperature(gas, solved.T);
 }
 
-ErrorCode CheckSolvedGasPressure(const CalcSettings& s) {
-  if (!s.m_solvedPValid) return ErrorBadParameters;
-  return CheckGasPressure(s.m_solvedP);
+ErrorCode CheckSolvedGasPressure(const SolvedState& solved) {
+  if (!solved.pSolved) return ErrorBadParameters;
+  return CheckGasPressure(solved.p);
 }
 
 // The gas whose property a method computes, by identifier or by specification. A gas without
@@ -153,55 +157,59 @@ double CLibraryContext::qelgVGSPT(const char* gas, double P, double T, PositiveR
 // both check-range modes, the solution tested against the range only in check-range mode.
 
 double CLibraryContext::qelgTIDH(std::int32_t id, double H, PositiveResult positive) {
-  return Run(
-      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000); },
-      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+  return RunSolved(
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromEnthalpy(H, 1000)); },
+      [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSH(const char* gas, double H, PositiveResult positive) {
-  return Run(
-      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000); },
-      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+  return RunSolved(
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromEnthalpy(H, 1000)); },
+      [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgTIDS(std::int32_t id, double S, PositiveResult positive) {
-  return Run(
-      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S); },
-      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+  return RunSolved(
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromEntropy(S)); },
+      [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSS(const char* gas, double S, PositiveResult positive) {
-  return Run(
-      positive, NoCheck{}, [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S); },
-      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+  return RunSolved(
+      positive, NoCheck{},
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromEntropy(S)); },
+      [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgTIDPS(std::int32_t id, double P, double S, PositiveResult positive) {
-  return Run(
+  return RunSolved(
       positive, [&] { return CheckGasPressure(P); },
-      [&] { return PropertyGas(m_gasDatabase, id).TemperatureFromPressureEntropy(P, S); },
-      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, id)); });
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, id).TemperatureFromPressureEntropy(P, S)); },
+      [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, id)); });
 }
 
 double CLibraryContext::qelgTGSPS(const char* gas, double P, double S, PositiveResult positive) {
-  return Run(
+  return RunSolved(
       positive, [&] { return CheckGasPressure(P); },
-      [&] { return PropertyGas(m_gasDatabase, gas).TemperatureFromPressureEntropy(P, S); },
-      [&] { return CheckSolvedGasTemperature(*this, PropertyGas(m_gasDatabase, gas)); });
+      [&] { return SolvedTemperature(PropertyGas(m_gasDatabase, gas).TemperatureFromPressureEntropy(P, S)); },
+      [&](const SolvedState& solved) { return CheckSolvedGasTemperature(solved, PropertyGas(m_gasDatabase, gas)); });
 }
 
 double CLibraryContext::qelgPIDTS(std::int32_t id, double T, double S, PositiveResult positive) {
-  return Run(
+  return RunSolved(
       positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, id), T); },
-      [&] { return PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S); },
-      [&] { return CheckSolvedGasPressure(*this); });
+      [&] { return SolvedPressure(PropertyGas(m_gasDatabase, id).PressureFromEntropy(T, S)); },
+      [](const SolvedState& solved) { return CheckSolvedGasPressure(solved); });
 }
 
 double CLibraryContext::qelgPGSTS(const char* gas, double T, double S, PositiveResult positive) {
-  return Run(
+  return RunSolved(
       positive, [&] { return CheckGasTemperature(PropertyGas(m_gasDatabase, gas), T); },
-      [&] { return PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S); },
-      [&] { return CheckSolvedGasPressure(*this); });
+      [&] { return SolvedPressure(PropertyGas(m_gasDatabase, gas).PressureFromEntropy(T, S)); },
+      [](const SolvedState& solved) { return CheckSolvedGasPressure(solved); });
 }
 
 // Fractions: of the second gas in the first. The specifications are resolved in order and

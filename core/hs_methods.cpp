@@ -51,41 +51,45 @@ constexpr double kCriticalPressure = 22.064e6;
 constexpr double kCriticalTemperature = 647.096;
 constexpr double kLowestPhaseTemperature = 273.15;
 
-using PropertyOfHS = double (*)(const CSteamCalculator&, double, double);
+using PropertyOfHS = Solved<double> (*)(const CSteamCalculator&, double, double);
 
 // The outputs of the pairs physics keeps positive: both of (p,T) and (rho,T), T of (T,x).
 using PositivePair = PositiveOutputs<0x3>;
 using PositiveFirstOfPair = PositiveOutputs<0x1>;
 
-// The solved-state rule: both solved values recorded, and within the wide (p,T) range.
-ErrorCode CheckSolvedState(const CalcSettings& settings) {
-  if (!settings.m_solvedTValid || !settings.m_solvedPValid) return ErrorBadParameters;
-  return CLibraryContext::CheckRangePTWide(settings.m_solvedP, settings.m_solvedT);
+// The solved-state rule: both solved values reported, and within the wide (p,T) range.
+ErrorCode CheckSolvedState(const SolvedState& solved) {
+  if (!solved.TSolved || !solved.pSolved) return ErrorBadParameters;
+  return CLibraryContext::CheckRangePTWide(solved.p, solved.T);
 }
 
 // The same in the transport range.
-ErrorCode CheckSolvedTransportState(const CalcSettings& settings, bool conductivity) {
-  if (!settings.m_solvedTValid || !settings.m_solvedPValid) return ErrorBadParameters;
-  return CheckRangeTransportWide(settings.m_solvedP, settings.m_solvedT, conductivity);
+ErrorCode CheckSolvedTransportState(const SolvedState& solved, bool conductivity) {
+  if (!solved.TSolved || !solved.pSolved) return ErrorBadParameters;
+  return CheckRangeTransportWide(solved.p, solved.T, conductivity);
 }
 
 template <class Expected = NothingPositive>
 double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property, Expected positive = {}) {
-  return context.Run(
-      positive, [&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
-      [&] { return CheckSolvedState(context); });
+  return context.RunSolved(
+      positive, [h, s] { return CheckRangeHS(h, s); },
+      [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
+      [](const SolvedState& solved) { return CheckSolvedState(solved); });
 }
 
 double TransportHS(CLibraryContext& context, double h, double s, bool conductivity, PropertyOfHS property) {
-  return context.Run([&] { return CheckRangeHS(h, s); }, [&] { return property(context.m_calculator, h, s); },
-                     [&] { return CheckSolvedTransportState(context, conductivity); });
+  return context.RunSolved(
+      [h, s] { return CheckRangeHS(h, s); },
+      [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
+      [conductivity](const SolvedState& solved) { return CheckSolvedTransportState(solved, conductivity); });
 }
 
 // Vapour fraction of a two-phase (p, y) pair from the property y of both lines at T_s(p).
 template <class Check>
 double FractionByPressure(CLibraryContext& context, double p, double y, Check check,
-                          int (*region)(CalcSettings&, double, double), double (*liquid)(CalcSettings&, double),
-                          double (*vapour)(CalcSettings&, double)) {
+                          int (*region)(const CalcSettings&, double, double),
+                          double (*liquid)(const CalcSettings&, double),
+                          double (*vapour)(const CalcSettings&, double)) {
   double x = 0.0;
   return context.Run(check,
                      [&]() -> Refusable<double> {
@@ -103,21 +107,45 @@ double FractionByPressure(CLibraryContext& context, double p, double y, Check ch
 // ---- Properties by (h,s). ----
 
 double CLibraryContext::qelPHS(double h, double s, PositiveResult positive) {
-  return PropertyHS(*this, h, s, PHS, positive);
+  return RunSolved(
+      positive, [h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return PHS(m_calculator, h, s); },
+      [](const SolvedState& solved) { return CheckSolvedState(solved); });
 }
 
 double CLibraryContext::qelTHS(double h, double s, PositiveResult positive) {
-  double T = 0.0;
-  return Run(
-      positive, [&] { return CheckRangeHS(h, s); }, [&] { return T = THS(m_calculator, h, s); },
-      [&] { return m_solvedPValid ? CheckRangePTWide(m_solvedP, T) : ErrorBadParameters; });
+  return RunSolved(
+      positive, [h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return THS(m_calculator, h, s); },
+      [](const SolvedState& solved) {
+        return solved.pSolved ? CheckRangePTWide(solved.p, solved.T) : ErrorBadParameters;
+      });
 }
 
+namespace {
+
+// The frame of the operations that give a solved state through two pointers and return 1.0:
+// its `firstValue` (p or rho) to the first, its T to the second; the state recorded, and the
+// two values checked by `endCheck` (none by default).
+template <class Expected, class Check, class Solve, class EndCheck = CLibraryContext::NoCheck>
+double SolvedPair(CLibraryContext& context, Expected positive, double* first, double* second,
+                  double SolvedState::*firstValue, Check check, Solve solve, EndCheck endCheck = {}) {
+  double* const outs[] = {first, second};
+  return context.RunWithOutputs<2>(
+      positive, outs, check,
+      [&](double(&values)[2]) {
+        const SolvedState solved = solve();
+        context.RecordSolvedState(solved);
+        values[0] = solved.*firstValue;
+        values[1] = solved.T;
+        return 1.0;
+      },
+      endCheck);
+}
+
+}  // namespace
+
 double CLibraryContext::qelPTHS(double h, double s, double* p, double* T, PositivePair positive) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(
-      positive, outs, [&] { return CheckRangeHS(h, s); },
-      [&](double(&values)[2]) { return PTHS(m_calculator, h, s, values[0], values[1]); },
+  return SolvedPair(
+      *this, positive, p, T, &SolvedState::p, [&] { return CheckRangeHS(h, s); }, [&] { return PTHS(m_calculator, h, s); },
       [](const double(&solved)[2]) { return CheckRangePTWide(solved[0], solved[1]); });
 }
 
@@ -143,15 +171,13 @@ double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*th
 static ErrorCode RequireTwoPhaseHS(double h, double s) { return RegionHS(h, s) != 4 ? ErrorOutOfRange : ErrorNone; }
 
 double CLibraryContext::qelTSHS(double h, double s, PositiveResult positive) {
-  double T = 0.0;
-  return Run(
-      positive, [&] { return CheckRangeHS(h, s); },
-      [&]() -> Refusable<double> {
-        if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
-        double x = 0.0;
-        return T = steam::TSHS(*this, h, s, &x);
-      },
-      [&] { return CheckSaturationTemperatureRange(T); });
+  return RunSolved(positive, [&] { return CheckRangeHS(h, s); },
+                   [&]() -> Refusable<Solved<double>> {
+                     if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+                     const SolvedState solved = steam::TSHS(*this, h, s);
+                     return Solved<double>{solved.T, solved};
+                   },
+                   [](const SolvedState& solved) { return CheckSaturationTemperatureRange(solved.T); });
 }
 
 double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x, PositiveFirstOfPair positive) {
@@ -160,7 +186,10 @@ double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x, Posit
       positive, outs, [&] { return CheckRangeHS(h, s); },
       [&](double(&values)[2]) -> Refusable<double> {
         if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
-        return WetStateHS(*this, h, s, &values[0], &values[1]);
+        const SolvedState wet = WetStateHS(*this, h, s);
+        values[0] = wet.T;
+        values[1] = wet.x;
+        return 1.0;
       },
       [](const double(&solved)[2]) {
         if (const ErrorCode refusal = CheckSaturationTemperatureRange(solved[0])) return refusal;
@@ -176,75 +205,67 @@ double CLibraryContext::qelXHS(double h, double s) {
 
 // ---- Equations of single regions and of the region boundaries, unchecked. ----
 
-double CLibraryContext::qelP1HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region1::P1HS(*this, h, s); });
-}
-double CLibraryContext::qelT1HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region1::T1HS(*this, h, s); });
-}
-double CLibraryContext::qelP2HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region2::P2HS(*this, h, s); });
-}
-
-double CLibraryContext::qelT2HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] {
-    double p = 0.0;
-    double T = 0.0;
-    region2::PT2HS(*this, h, s, p, T);
-    return T;
-  });
-}
-
-double CLibraryContext::qelP3HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region3::P3HS(*this, h, s); });
-}
-double CLibraryContext::qelT3HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region3::T3HS(*this, h, s); });
-}
-double CLibraryContext::qelV3HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region3::V3HS(*this, h, s); });
-}
-double CLibraryContext::qelP5HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region5::P5HS(*this, h, s); });
-}
-double CLibraryContext::qelT5HS(double h, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region5::T5HS(*this, h, s); });
-}
-
 namespace {
 
-using PairOfHS = double (*)(CalcSettings&, double, double, double&, double&);
-
-double PairHS(CLibraryContext& context, double h, double s, double* first, double* second, PairOfHS solve,
+// The pair of an (h,s) solver of one region, p (or rho) first, T second, unchecked.
+double PairHS(CLibraryContext& context, double h, double s, double* first, double* second,
+              double SolvedState::*firstValue, SolvedState (*solve)(const CalcSettings&, double, double),
               PositivePair positive) {
-  double* const outs[] = {first, second};
-  return context.RunWithOutputs<2>(positive, outs, CLibraryContext::NoCheck{},
-                                   [&](double(&values)[2]) { return solve(context, h, s, values[0], values[1]); });
+  return SolvedPair(context, positive, first, second, firstValue, CLibraryContext::NoCheck{},
+                    [&] { return solve(context, h, s); });
 }
 
 }  // namespace
 
+double CLibraryContext::qelP1HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region1::P1HS, h, s, positive);
+}
+double CLibraryContext::qelT1HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region1::PT1HS, h, s, positive);
+}
+double CLibraryContext::qelP2HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region2::P2HS, h, s, positive);
+}
+double CLibraryContext::qelT2HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region2::PT2HS, h, s, positive);
+}
+double CLibraryContext::qelP3HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region3::P3HS, h, s, positive);
+}
+double CLibraryContext::qelT3HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region3::T3HS, h, s, positive);
+}
+double CLibraryContext::qelV3HS(double h, double s, PositiveResult positive) {
+  return RunSolved(positive, NoCheck{}, [&] { return region3::V3HS(*this, h, s); }, NoCheck{});
+}
+double CLibraryContext::qelP5HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::p>(region5::PT5HS, h, s, positive);
+}
+double CLibraryContext::qelT5HS(double h, double s, PositiveResult positive) {
+  return RunSolver<&SolvedState::T>(region5::PT5HS, h, s, positive);
+}
+
 double CLibraryContext::qelPT1HS(double h, double s, double* p, double* T, PositivePair positive) {
-  return PairHS(*this, h, s, p, T, region1::PT1HS, positive);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region1::PT1HS, positive);
 }
 double CLibraryContext::qelPT2HS(double h, double s, double* p, double* T, PositivePair positive) {
-  return PairHS(*this, h, s, p, T, region2::PT2HS, positive);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region2::PT2HS, positive);
 }
 double CLibraryContext::qelPT3HS(double h, double s, double* p, double* T, PositivePair positive) {
-  return PairHS(*this, h, s, p, T, region3::PT3HS, positive);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region3::PT3HS, positive);
 }
 double CLibraryContext::qelPT5HS(double h, double s, double* p, double* T, PositivePair positive) {
-  return PairHS(*this, h, s, p, T, region5::PT5HS, positive);
+  return PairHS(*this, h, s, p, T, &SolvedState::p, region5::PT5HS, positive);
 }
 double CLibraryContext::qelRT3HS(double h, double s, double* rho, double* T, PositivePair positive) {
-  return PairHS(*this, h, s, rho, T, region3::RT3HS, positive);
+  return PairHS(*this, h, s, rho, T, &SolvedState::rho, region3::RT3HS, positive);
 }
 
 double CLibraryContext::qelV3PH(double p, double h, PositiveResult positive) {
-  return Run(positive, [&] { return region3::V3PH(*this, p, h); });
+  return RunSolved(positive, NoCheck{}, [&] { return region3::V3PH(*this, p, h); }, NoCheck{});
 }
 double CLibraryContext::qelV3PS(double p, double s, PositiveResult positive) {
-  return Run(positive, [&] { return region3::V3PS(*this, p, s); });
+  return RunSolved(positive, NoCheck{}, [&] { return region3::V3PS(*this, p, s); }, NoCheck{});
 }
 
 double CLibraryContext::qelROUGHHSSS(double s) { return Run([&] { return RoughSteamEnthalpyS(s); }); }
@@ -269,44 +290,36 @@ std::int32_t CLibraryContext::qelWATERSTATEAREAHS(double h, double s) {
 // ---- Pressure and temperature from (rho,h). ----
 
 double CLibraryContext::qelT3RH(double rho, double h, PositiveResult positive) {
-  return Run(positive, [&] {
-    const double T = region3::SolveRegion3RH(*this, rho, h, 743.15);
-    SetSolvedT(T);
-    return T;
-  });
+  return RunSolved(
+      positive, NoCheck{},
+      [&] {
+        const SolvedState solved = region3::SolveRegion3RH(*this, rho, h, 743.15);
+        return Solved<double>{solved.T, solved};
+      },
+      NoCheck{});
 }
 
+namespace {
+
+// p and T of a (rho,h) solver of one region from its start (p0, T0), unchecked.
+double PairRH(CLibraryContext& context, double rho, double h, double* p, double* T, double p0, double T0,
+              SolvedState (*solve)(const CalcSettings&, double, double, double, double), PositivePair positive) {
+  return SolvedPair(context, positive, p, T, &SolvedState::p, CLibraryContext::NoCheck{},
+                    [&] { return solve(context, rho, h, p0, T0); });
+}
+
+}  // namespace
+
 double CLibraryContext::qelPT1RH(double rho, double h, double* p, double* T, PositivePair positive) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(positive, outs, NoCheck{}, [&](double(&values)[2]) {
-    values[0] = 10e6;
-    values[1] = 400.0;
-    return region1::SolveRegion1RH(*this, rho, h, values[0], values[1]);
-  });
+  return PairRH(*this, rho, h, p, T, 10e6, 400.0, region1::SolveRegion1RH, positive);
 }
 
 double CLibraryContext::qelPT2RH(double rho, double h, double* p, double* T, PositivePair positive) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(positive, outs, NoCheck{}, [&](double(&values)[2]) {
-    values[0] = 1e6;
-    values[1] = 800.0;
-    const double result = region2::SolveRegion2RH(*this, rho, h, values[0], values[1]);
-    SetSolvedP(values[0]);
-    SetSolvedT(values[1]);
-    return result;
-  });
+  return PairRH(*this, rho, h, p, T, 1e6, 800.0, region2::SolveRegion2RH, positive);
 }
 
 double CLibraryContext::qelPT5RH(double rho, double h, double* p, double* T, PositivePair positive) {
-  double* const outs[] = {p, T};
-  return RunWithOutputs<2>(positive, outs, NoCheck{}, [&](double(&values)[2]) {
-    values[0] = 25e6;
-    values[1] = 1773.15;
-    const double result = region5::SolveRegion5RH(*this, rho, h, values[0], values[1]);
-    SetSolvedP(values[0]);
-    SetSolvedT(values[1]);
-    return result;
-  });
+  return PairRH(*this, rho, h, p, T, 25e6, 1773.15, region5::SolveRegion5RH, positive);
 }
 
 // ---- Vapour fraction, phase, ice curves. ----

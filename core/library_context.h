@@ -14,6 +14,7 @@
 #include "calc_settings.h"
 #include "floating_point.h"
 #include "gas/gas_database.h"
+#include "solved_state.h"
 #include "steam/dielectric.h"
 #include "steam/ionization.h"
 #include "steam/steam_calculator.h"
@@ -86,6 +87,14 @@ concept FrameStep = !kIsPositive<std::remove_cvref_t<T>>;
 
 class CLibraryContext : public CalcSettings {
  public:
+  // The state solved during the current call, right after the head: cleared by every
+  // method's frame at entry, and kept from the state that the engine returned to a method
+  // that solves one (the temperature the state has, the pressure where one was solved).
+  double m_solvedT;
+  double m_solvedP;
+  std::int32_t m_solvedTValid;
+  std::int32_t m_solvedPValid;
+
   CLibraryContext();
   ~CLibraryContext();
   CLibraryContext(const CLibraryContext&) = delete;
@@ -129,8 +138,13 @@ class CLibraryContext : public CalcSettings {
   //
   //   Run(engine)                    no argument check
   //   Run(check, engine)             check runs only while check-range mode is on
-  //   Run(check, engine, endCheck)   endCheck (the solved-state rule) likewise, after the engine
-  //   Run(positive, ...)             the same, with the values physics keeps positive
+  //   Run(check, engine, endCheck)   endCheck likewise, after the engine
+  //   RunSolved(check, engine, endCheck)
+  //                                  the engine solves the state of the arguments and returns
+  //                                  it with its value; endCheck (the solved-state rule) is
+  //                                  given that state
+  //   Run(positive, ...), RunSolved(positive, ...)
+  //                                  the same, with the values physics keeps positive
   //
   // In this order:
   //   1. the solved-state flags and (but for the last-error operations) the last error are
@@ -182,6 +196,57 @@ class CLibraryContext : public CalcSettings {
   template <class Engine>
   [[gnu::always_inline]] auto RunOnLastError(Engine&& engine) {
     return RunFramed<false>(NoCheck{}, engine, NoCheck{}, NothingPositive{});
+  }
+
+  // The frame of a method whose engine step solves the state of its arguments (a temperature
+  // from (p,h), a pressure and a temperature from (h,s), ...): the step returns its value with
+  // that state, as a Solved<R> or, if it can refuse, a Refusable<Solved<R>>. The frame keeps
+  // the state in the context's solved-state fields and hands it to the end check, which
+  // judges it in check-range mode.
+  template <bool Result, std::uint32_t Outputs, class Check, class Engine, class EndCheck>
+  [[gnu::always_inline]] auto RunSolved(Positive<Result, Outputs> positive, Check&& check, Engine&& engine,
+                                        EndCheck&& endCheck) {
+    // The step's answer is built where the end check reads it, and only if the step runs.
+    using Outcome = decltype(engine());
+    union Kept {
+      Kept() {}
+      Outcome outcome;
+    } kept;
+    return RunFramed(
+        check,
+        [&] {
+          ::new (&kept.outcome) Outcome(engine());
+          return TakeSolved(kept.outcome);
+        },
+        [&] { return endCheck(StateOf(kept.outcome)); }, positive);
+  }
+  template <FrameStep Check, class Engine, class EndCheck>
+  [[gnu::always_inline]] auto RunSolved(Check&& check, Engine&& engine, EndCheck&& endCheck) {
+    return RunSolved(NothingPositive{}, check, engine, endCheck);
+  }
+
+  // The frame of a method that returns one variable (kVariable) of the state a solver of one
+  // region finds from (a, b), with no check of either kind; the state is kept as any solved
+  // state is.
+  template <double SolvedState::*kVariable, class Expected = NothingPositive>
+  double RunSolver(SolvedState (*solve)(const CalcSettings&, double, double), double a, double b,
+                   Expected positive = {}) {
+    return RunSolved(
+        positive, NoCheck{},
+        [&] {
+          const SolvedState solved = solve(*this, a, b);
+          return Solved<double>{solved.*kVariable, solved};
+        },
+        NoCheck{});
+  }
+
+  // The solved state of the current call, kept in the context's head: the temperature the
+  // state has, and the pressure where one was solved.
+  void RecordSolvedState(const SolvedState& state) {
+    m_solvedT = state.OwnT();
+    m_solvedP = state.p;
+    m_solvedTValid = state.TSolved;
+    m_solvedPValid = state.pSolved;
   }
 
   // The check of a method that has none (of whatever it would be given).
@@ -294,6 +359,26 @@ class CLibraryContext : public CalcSettings {
   [[gnu::noinline, gnu::cold]] void RefuseForeignException() {
     ClearFloatingPointStatus();
     if (m_lastError == 0) m_lastError = ErrorBadParameters;
+  }
+
+  // The value of a solving engine step, its state recorded.
+  template <class V>
+  [[gnu::always_inline]] V TakeSolved(const Solved<V>& outcome) {
+    RecordSolvedState(outcome.state);
+    return outcome.value;
+  }
+  template <class V>
+  [[gnu::always_inline]] Refusable<V> TakeSolved(const Refusable<Solved<V>>& outcome) {
+    if (outcome.Refused()) return Refusal{outcome.Code()};
+    return TakeSolved(outcome.Value());
+  }
+  template <class V>
+  static const SolvedState& StateOf(const Solved<V>& outcome) {
+    return outcome.state;
+  }
+  template <class V>
+  static const SolvedState& StateOf(const Refusable<Solved<V>>& outcome) {
+    return outcome.Value().state;
   }
 
   // The engine step: its value in `result`, and its refusal if it can refuse.

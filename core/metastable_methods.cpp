@@ -34,7 +34,7 @@ constexpr double kLeastVapourFraction = 0.95;
 // - a temperature not above 0 K: the vapour-fraction test relies on the metastable
 //   enthalpy falling with the temperature, which the polynomial in 540 K/T does not do
 //   once T is negative, so that some negative temperatures would pass it.
-ErrorCode CheckRangeMS(CalcSettings& settings, double p, double T) {
+ErrorCode CheckRangeMS(const CalcSettings& settings, double p, double T) {
   if (!(p >= 0) || !(p <= kHighestMetastablePressure)) return ErrorOutOfRange;
   const double f = 1 + settings.m_tolerance;
   const double Td = SaturationTemperature(p) * f;

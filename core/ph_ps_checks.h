@@ -1,10 +1,12 @@
 // The range checks of states given by (p,h) or (p,s) and of the transport properties at a
-// solved end state, run only while check-range mode is on; each returns ErrorOutOfRange for
-// a state out of range and ErrorNone otherwise. Every comparison with a NaN is false, so a
-// NaN passes them all.
+// solved end state, and the end check of a state solved at a given pressure, run only while
+// check-range mode is on; each returns ErrorOutOfRange for a state out of range and
+// ErrorNone otherwise. Every comparison with a NaN is false, so a NaN passes them all.
 #pragma once
 
 #include "calc_settings.h"
+#include "library_context.h"
+#include "solved_state.h"
 
 namespace qel {
 
@@ -22,5 +24,23 @@ ErrorCode CheckRangePS(const CalcSettings& settings, double p, double s);
 // conductivity clause also not above 50 MPa past 1073.15 K (the same widening). Below the
 // lowest temperature every state fails.
 ErrorCode CheckRangeTransportWide(double p, double T, bool conductivity);
+
+// How a method whose engine solved the temperature at a given pressure p judges that state:
+// - kTemperature: the method returns the solved temperature; it and the temperature the
+//   state really has (where check-range mode clamped the returned one) in the wide (p,T)
+//   range;
+// - kState: a solved temperature (else ErrorBadParameters) in the wide (p,T) range;
+// - kTransport, kConductivity: the same in the transport range, without and with the
+//   conductivity clause.
+enum class SolvedEndCheck { kTemperature, kState, kTransport, kConductivity };
+[[gnu::always_inline]] inline ErrorCode CheckSolvedStateAt(double p, const SolvedState& solved, SolvedEndCheck end) {
+  if (end == SolvedEndCheck::kTemperature) {
+    if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p, solved.T)) return refusal;
+    return solved.TSolved && solved.clamped ? CLibraryContext::CheckRangePTWide(p, solved.unclampedT) : ErrorNone;
+  }
+  if (!solved.TSolved) return ErrorBadParameters;
+  if (end == SolvedEndCheck::kState) return CLibraryContext::CheckRangePTWide(p, solved.OwnT());
+  return CheckRangeTransportWide(p, solved.OwnT(), end == SolvedEndCheck::kConductivity);
+}
 
 }  // namespace qel

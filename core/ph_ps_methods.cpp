@@ -1,6 +1,6 @@
 // Properties of water and steam given by pressure and specific enthalpy, or pressure and
 // specific entropy, and the range checks of such states. The temperature is solved, so
-// every method checks the solved end state after the engine call.
+// every method checks the state that the engine solved after the engine call.
 #include "library_context.h"
 #include "ph_ps_checks.h"
 #include "steam/dispatch_ph_ps.h"
@@ -69,92 +69,70 @@ ErrorCode CheckRangeTransportWide(double p, double T, bool conductivity) {
 
 namespace {
 
-using PropertyOf = double (*)(CalcSettings&, double, double);
+using PropertyOf = Solved<double> (*)(const CalcSettings&, double, double);
 
-// The end check of a member: its returned temperature, or the solved temperature in the
-// (p,T) range or in the transport range (with or without the conductivity clause).
-enum class EndCheck { kResult, kSolved, kTransport, kConductivity };
-
-template <class Expected>
-double SolvedProperty(CLibraryContext& context, double p, double y, bool entropy, PropertyOf property, EndCheck end,
-                      Expected positive) {
-  double result = 0;
-  return context.Run(
-      positive, [&] { return entropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
-      [&] { return result = property(context.m_calculator.Settings(), p, y); },
-      [&] {
-        if (end == EndCheck::kResult) {
-          // The returned temperature, and the one the pair really has where the engine
-          // clamped it to the end of its range.
-          if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p, result)) return refusal;
-          return context.m_solvedTValid ? CLibraryContext::CheckRangePTWide(p, context.m_solvedT) : ErrorNone;
-        }
-        if (!context.m_solvedTValid) return ErrorBadParameters;
-        if (end == EndCheck::kSolved) return CLibraryContext::CheckRangePTWide(p, context.m_solvedT);
-        return CheckRangeTransportWide(p, context.m_solvedT, end == EndCheck::kConductivity);
-      });
+// Each member's frame with its engine operation and end check built in, and the values
+// physics keeps positive (Expected).
+template <bool kEntropy, PropertyOf kProperty, SolvedEndCheck kEnd, class Expected>
+double SolvedProperty(CLibraryContext& context, double p, double y, Expected positive) {
+  return context.RunSolved(
+      positive, [&] { return kEntropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
+      [&] { return kProperty(context, p, y); },
+      [p](const SolvedState& solved) { return CheckSolvedStateAt(p, solved, kEnd); });
 }
 
-template <class Expected = NothingPositive>
-double PH(CLibraryContext& context, double p, double h, PropertyOf property, EndCheck end = EndCheck::kSolved,
-          Expected positive = {}) {
-  return SolvedProperty(context, p, h, false, property, end, positive);
+template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+double PH(CLibraryContext& context, double p, double h, Expected positive = {}) {
+  return SolvedProperty<false, kProperty, kEnd>(context, p, h, positive);
 }
 
-template <class Expected = NothingPositive>
-double PS(CLibraryContext& context, double p, double s, PropertyOf property, EndCheck end = EndCheck::kSolved,
-          Expected positive = {}) {
-  return SolvedProperty(context, p, s, true, property, end, positive);
+template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+double PS(CLibraryContext& context, double p, double s, Expected positive = {}) {
+  return SolvedProperty<true, kProperty, kEnd>(context, p, s, positive);
 }
 
 }  // namespace
 
+using enum SolvedEndCheck;
+
 double CLibraryContext::qelTPH(double p, double h, PositiveResult positive) {
-  return PH(*this, p, h, TPH, EndCheck::kResult, positive);
+  return PH<TPH, kTemperature>(*this, p, h, positive);
 }
-double CLibraryContext::qelUPH(double p, double h) { return PH(*this, p, h, UPH); }
+double CLibraryContext::qelUPH(double p, double h) { return PH<UPH>(*this, p, h); }
 double CLibraryContext::qelVPH(double p, double h, PositiveResult positive) {
-  return PH(*this, p, h, VPH, EndCheck::kSolved, positive);
+  return PH<VPH, kState>(*this, p, h, positive);
 }
-double CLibraryContext::qelSPH(double p, double h) { return PH(*this, p, h, SPH); }
-double CLibraryContext::qelCPPH(double p, double h) { return PH(*this, p, h, CpPH); }
-double CLibraryContext::qelCVPH(double p, double h) { return PH(*this, p, h, CvPH); }
+double CLibraryContext::qelSPH(double p, double h) { return PH<SPH>(*this, p, h); }
+double CLibraryContext::qelCPPH(double p, double h) { return PH<CpPH>(*this, p, h); }
+double CLibraryContext::qelCVPH(double p, double h) { return PH<CvPH>(*this, p, h); }
 double CLibraryContext::qelWPH(double p, double h, PositiveResult positive) {
-  return PH(*this, p, h, WPH, EndCheck::kSolved, positive);
+  return PH<WPH, kState>(*this, p, h, positive);
 }
-double CLibraryContext::qelJOULETHOMPSONPH(double p, double h) { return PH(*this, p, h, JouleThompsonPH); }
-double CLibraryContext::qelDYNVISPH(double p, double h) { return PH(*this, p, h, DynVisPH, EndCheck::kTransport); }
-double CLibraryContext::qelKINVISPH(double p, double h) { return PH(*this, p, h, KinVisPH, EndCheck::kTransport); }
-double CLibraryContext::qelPRANDTLEPH(double p, double h) {
-  return PH(*this, p, h, PrandtlePH, EndCheck::kConductivity);
-}
-double CLibraryContext::qelKPH(double p, double h) { return PH(*this, p, h, KPH); }
-double CLibraryContext::qelTHERMCONDPH(double p, double h) {
-  return PH(*this, p, h, ThermCondPH, EndCheck::kConductivity);
-}
+double CLibraryContext::qelJOULETHOMPSONPH(double p, double h) { return PH<JouleThompsonPH>(*this, p, h); }
+double CLibraryContext::qelDYNVISPH(double p, double h) { return PH<DynVisPH, kTransport>(*this, p, h); }
+double CLibraryContext::qelKINVISPH(double p, double h) { return PH<KinVisPH, kTransport>(*this, p, h); }
+double CLibraryContext::qelPRANDTLEPH(double p, double h) { return PH<PrandtlePH, kConductivity>(*this, p, h); }
+double CLibraryContext::qelKPH(double p, double h) { return PH<KPH>(*this, p, h); }
+double CLibraryContext::qelTHERMCONDPH(double p, double h) { return PH<ThermCondPH, kConductivity>(*this, p, h); }
 
 double CLibraryContext::qelTPS(double p, double s, PositiveResult positive) {
-  return PS(*this, p, s, TPS, EndCheck::kResult, positive);
+  return PS<TPS, kTemperature>(*this, p, s, positive);
 }
-double CLibraryContext::qelUPS(double p, double s) { return PS(*this, p, s, UPS); }
+double CLibraryContext::qelUPS(double p, double s) { return PS<UPS>(*this, p, s); }
 double CLibraryContext::qelVPS(double p, double s, PositiveResult positive) {
-  return PS(*this, p, s, VPS, EndCheck::kSolved, positive);
+  return PS<VPS, kState>(*this, p, s, positive);
 }
-double CLibraryContext::qelHPS(double p, double s) { return PS(*this, p, s, HPS); }
-double CLibraryContext::qelCPPS(double p, double s) { return PS(*this, p, s, CpPS); }
-double CLibraryContext::qelCVPS(double p, double s) { return PS(*this, p, s, CvPS); }
+double CLibraryContext::qelHPS(double p, double s) { return PS<HPS>(*this, p, s); }
+double CLibraryContext::qelCPPS(double p, double s) { return PS<CpPS>(*this, p, s); }
+double CLibraryContext::qelCVPS(double p, double s) { return PS<CvPS>(*this, p, s); }
 double CLibraryContext::qelWPS(double p, double s, PositiveResult positive) {
-  return PS(*this, p, s, WPS, EndCheck::kSolved, positive);
+  return PS<WPS, kState>(*this, p, s, positive);
 }
-double CLibraryContext::qelJOULETHOMPSONPS(double p, double s) { return PS(*this, p, s, JouleThompsonPS); }
-double CLibraryContext::qelDYNVISPS(double p, double s) { return PS(*this, p, s, DynVisPS, EndCheck::kTransport); }
-double CLibraryContext::qelKINVISPS(double p, double s) { return PS(*this, p, s, KinVisPS, EndCheck::kTransport); }
-double CLibraryContext::qelPRANDTLEPS(double p, double s) {
-  return PS(*this, p, s, PrandtlePS, EndCheck::kConductivity);
-}
-double CLibraryContext::qelKPS(double p, double s) { return PS(*this, p, s, KPS); }
-double CLibraryContext::qelTHERMCONDPS(double p, double s) {
-  return PS(*this, p, s, ThermCondPS, EndCheck::kConductivity);
-}
+double CLibraryContext::qelJOULETHOMPSONPS(double p, double s) { return PS<JouleThompsonPS>(*this, p, s); }
+double CLibraryContext::qelDYNVISPS(double p, double s) { return PS<DynVisPS, kTransport>(*this, p, s); }
+double CLibraryContext::qelKINVISPS(double p, double s) { return PS<KinVisPS, kTransport>(*this, p, s); }
+double CLibraryContext::qelPRANDTLEPS(double p, double s) { return PS<PrandtlePS, kConductivity>(*this, p, s); }
+double CLibraryContext::qelKPS(double p, double s) { return PS<KPS>(*this, p, s); }
+double CLibraryContext::qelTHERMCONDPS(double p, double s) { return PS<ThermCondPS, kConductivity>(*this, p, s); }
 
 }  // namespace qel

@@ -36,7 +36,7 @@ double Prandtl(const SaturatedPoint& at) {
 }
 double KinematicViscosity(const SaturatedPoint& at) { return Viscosity(at) * VolumeAt(at); }
 
-using PointOf = SaturatedPoint (*)(CalcSettings&, double);
+using PointOf = SaturatedPoint (*)(const CalcSettings&, double);
 using PropertyOf = double (*)(const SaturatedPoint&);
 
 }  // namespace
@@ -133,7 +133,7 @@ double CLibraryContext::qelKSWT(double T) { return SaturatedWater(*this, T, Isen
 // Evaporation heat h'' - h', h' evaluated first.
 double CLibraryContext::qelRST(double T) {
   return Run([&] { return CheckSaturationTemperatureRange(T); }, [&] {
-    CalcSettings& settings = m_calculator.Settings();
+    const CalcSettings& settings = m_calculator.Settings();
     const double liquid = EnthalpyAt(SaturatedWaterPoint(settings, T));
     return EnthalpyAt(SaturatedSteamPoint(settings, T)) - liquid;
   });

@@ -13,7 +13,7 @@ using namespace steam;
 
 namespace {
 
-using MixtureOf = double (*)(CalcSettings&, double, double);
+using MixtureOf = double (*)(const CalcSettings&, double, double);
 
 // The Joule-Thomson coefficient of wet steam, 1/(dp_s/dT), the same for every x.
 double WetSteamJouleThompson(double T) { return 1 / SaturationPressureSlope(T); }
@@ -87,7 +87,7 @@ double CLibraryContext::qelKSTX(double T, double x) { return WetSteam(*this, T, 
 
 // x takes part in its check only.
 double CLibraryContext::qelJOULETHOMPSONSTX(double T, double x) {
-  return WetSteam(*this, T, x, [](CalcSettings&, double T, double) { return WetSteamJouleThompson(T); });
+  return WetSteam(*this, T, x, [](const CalcSettings&, double T, double) { return WetSteamJouleThompson(T); });
 }
 
 double CLibraryContext::qelXSTV(double T, double v) { return VapourFraction(*this, T, v, XSTV); }

@@ -112,7 +112,7 @@ const double kN2AirMixFractions[] = {0.9876, 0.0119, 0.0001, 0.0004};
 
 }  // namespace
 
-CGasDatabase::CGasDatabase(CalcSettings* settings) : m_settings(settings), m_cache(settings) {
+CGasDatabase::CGasDatabase(const CalcSettings* settings) : m_settings(settings), m_cache(settings) {
   m_compositionText[0] = '\0';
   try {
     // Room for the built-in gases and the first few of a caller, so that construction

@@ -36,7 +36,7 @@ std::size_t FormatCompositionNumber(double x, char* out);
 
 class CGasDatabase {
  public:
-  explicit CGasDatabase(CalcSettings* settings);
+  explicit CGasDatabase(const CalcSettings* settings);
   ~CGasDatabase();
   CGasDatabase(const CGasDatabase&) = delete;
   CGasDatabase& operator=(const CGasDatabase&) = delete;
@@ -98,7 +98,7 @@ class CGasDatabase {
 
   CGasCache& Cache() { return m_cache; }
   const CGasCache& Cache() const { return m_cache; }
-  CalcSettings* Settings() const { return m_settings; }
+  const CalcSettings* Settings() const { return m_settings; }
 
  private:
   struct ParsedComponent {
@@ -116,7 +116,7 @@ class CGasDatabase {
   CGasRecord* ParseGasText(std::string_view text, int depth);
   ParsedComponent ParseGasComponent(std::string_view text, int depth);
 
-  CalcSettings* m_settings;
+  const CalcSettings* m_settings;
   std::unordered_map<std::int32_t, CGasRecord*> m_idMap;
   NoCaseMap<CGasRecord*> m_nameMap;
   CGasCache m_cache;

@@ -39,16 +39,16 @@ inline double EntropySum(const double* a, double x, double r, double lnx) {
 
 }  // namespace
 
-CGasRecord::CGasRecord(CalcSettings* settings, const char* name, CGasDatabase* database) {
+CGasRecord::CGasRecord(const CalcSettings* settings, const char* name, CGasDatabase* database) {
   Init(settings, nullptr, name, database);
 }
 
-CGasRecord::CGasRecord(CalcSettings* settings, const GasPropertyData& data, const char* name,
+CGasRecord::CGasRecord(const CalcSettings* settings, const GasPropertyData& data, const char* name,
                        CGasDatabase* database) {
   Init(settings, &data, name, database);
 }
 
-void CGasRecord::Init(CalcSettings* settings, const GasPropertyData* data, const char* name,
+void CGasRecord::Init(const CalcSettings* settings, const GasPropertyData* data, const char* name,
                       CGasDatabase* database) {
   m_settings = settings;
   m_database = database;
@@ -287,9 +287,7 @@ double CGasRecord::TemperatureFromPressureEntropy(double p, double s) const {
 }
 
 double CGasRecord::PressureFromEntropy(double T, double s) const {
-  const double p = std::exp(std::log(kStandardPressure) + (StandardEntropy(T) - s) / m_gasConstant);
-  m_settings->SetSolvedP(p);
-  return p;
+  return std::exp(std::log(kStandardPressure) + (StandardEntropy(T) - s) / m_gasConstant);
 }
 
 void CGasRecord::FitStartParabola() {
@@ -336,9 +334,7 @@ double CGasRecord::TemperatureFromEnthalpy(double h, double T0) const {
     T = SolveNewtonBracketed(*m_settings, T0, h, band, m_minTemp, m_maxTemp, fs);
   else
     T = SolveNewtonOnValue(*m_settings, h < hMin ? m_minTemp : m_maxTemp, h, band, fs);
-  T = SnapToRange(T);
-  m_settings->SetSolvedT(T);
-  return T;
+  return SnapToRange(T);
 }
 
 double CGasRecord::TemperatureFromEntropy(double s, double T0) const {
@@ -355,9 +351,7 @@ double CGasRecord::TemperatureFromEntropy(double s, double T0) const {
     T = SolveNewtonBracketed(*m_settings, T0, s, band, m_minTemp, m_maxTemp, fs);
   else
     T = SolveNewtonOnValue(*m_settings, s < sMin ? m_minTemp : m_maxTemp, s, band, fs);
-  T = SnapToRange(T);
-  m_settings->SetSolvedT(T);
-  return T;
+  return SnapToRange(T);
 }
 
 }  // namespace qel

@@ -52,15 +52,15 @@ class CGasRecord {
 
   // An empty gas: no data (M = 0, range 200 K to 2500 K) and no amounts. A null name makes
   // an unnamed gas. The new record has one reference, owned by the creator.
-  CGasRecord(CalcSettings* settings, const char* name, CGasDatabase* database);
+  CGasRecord(const CalcSettings* settings, const char* name, CGasDatabase* database);
   // A pure gas from a data block.
-  CGasRecord(CalcSettings* settings, const GasPropertyData& data, const char* name,
+  CGasRecord(const CalcSettings* settings, const GasPropertyData& data, const char* name,
              CGasDatabase* database);
   CGasRecord(const CGasRecord&) = delete;
   CGasRecord& operator=(const CGasRecord&) = delete;
 
   // Fills the record afresh; `data` may be null (empty gas). The component list must be empty.
-  void Init(CalcSettings* settings, const GasPropertyData* data, const char* name,
+  void Init(const CalcSettings* settings, const GasPropertyData* data, const char* name,
             CGasDatabase* database);
 
   void AddRef() { ++m_refCount; }
@@ -117,7 +117,6 @@ class CGasRecord {
   // Temperature [K] of the entropy s at pressure p, from the start parabola.
   double TemperatureFromPressureEntropy(double p, double s) const;
   // Pressure [Pa] at which the entropy at T is s: exp(ln 100000 + (s0(T) - s) / R).
-  // The solvers report what they solve in the context's solved state.
   double PressureFromEntropy(double T, double s) const;
 
   // Start temperature c0 + c1 s + c2 s^2 for the entropy solvers.
@@ -175,7 +174,7 @@ class CGasRecord {
   bool m_hasName = false;
   std::int32_t m_id = 0;
   std::int32_t m_refCount = 1;
-  CalcSettings* m_settings = nullptr;
+  const CalcSettings* m_settings = nullptr;
   double m_molarMass = 0;
   double m_cpCoeffs[13] = {};
   double m_refTempH = 0;

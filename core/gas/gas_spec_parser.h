@@ -71,7 +71,7 @@ GasSpecToken NextGasSpecToken(std::string_view text, std::size_t position, bool&
 // entry holds one reference of its record.
 class CGasCache {
  public:
-  explicit CGasCache(CalcSettings* settings) : m_settings(settings) {}
+  explicit CGasCache(const CalcSettings* settings) : m_settings(settings) {}
   ~CGasCache();
   CGasCache(const CGasCache&) = delete;
   CGasCache& operator=(const CGasCache&) = delete;
@@ -93,7 +93,7 @@ class CGasCache {
   std::size_t Size() const { return m_map.size(); }
 
  private:
-  CalcSettings* m_settings;
+  const CalcSettings* m_settings;
   NoCaseMap<CGasRecord*> m_map;
 };
 

@@ -17,76 +17,55 @@ namespace qel::steam {
 
 namespace {
 
-constexpr double kRegion1HighestPressure = 100e6;
-constexpr double kRegion1LowestTemperature = 273.15;
-
-// The solved state of an (h,s) pair: (p,T) in regions 1, 2 and 5, (rho,T) in region 3,
-// (T,x) in region 4.
-struct StateHS {
-  int region;
-  double p;
-  double T;
-  double rho;
-  double x;
-};
-
-StateHS SolveState(CalcSettings& settings, double h, double s) {
-  StateHS state{RegionHS(h, s), 0.0, 0.0, 0.0, 0.0};
-  switch (state.region) {
-    case 1: {
-      double p = region1::BackwardP1HS(settings, h, s);
-      double T = region1::BackwardT1PH(settings, p, h);
-      if (settings.m_toleranceMode != 0) {
-        if (p < 0.0) p = 0.0;
-        if (p > kRegion1HighestPressure) p = kRegion1HighestPressure;
-        if (T < kRegion1LowestTemperature) T = kRegion1LowestTemperature;
-        region1::RefineRegion1HS(settings, h, s, p, T);
-      }
-      settings.SetSolvedT(T);
-      settings.SetSolvedP(p);
-      state.p = p;
-      state.T = T;
-      break;
-    }
+// The solved state of an (h,s) pair: (p,T) in regions 1, 2 and 5, (rho,T) in region 3 with
+// the backward pressure, (T,x) in region 4.
+SolvedState SolveState(const CalcSettings& settings, double h, double s) {
+  switch (RegionHS(h, s)) {
+    case 1:
+      return region1::PT1HS(settings, h, s);
     case 2:
-      region2::PT2HS(settings, h, s, state.p, state.T);
-      break;
+      return region2::PT2HS(settings, h, s);
     case 3:
-      region3::RT3HS(settings, h, s, state.rho, state.T);
-      break;
+      return region3::RT3HS(settings, h, s);
     case 4:
-      state.T = TSHS(settings, h, s, &state.x);
-      break;
+      return TSHS(settings, h, s);
     case 5:
-      region5::PT5HS(settings, h, s, state.p, state.T);
-      break;
+      return region5::PT5HS(settings, h, s);
     default:
       Fail(ErrorUnknownArea);
   }
-  return state;
 }
 
 using PropertyPT = double (*)(double, double);
 
+// One property of a solved state.
+using PropertyOfState = double (*)(const CSteamCalculator&, const SolvedState&);
+
+// The property of the pair with the state it was evaluated at, built in the result.
+template <PropertyOfState Property>
+Solved<double> AtSolvedState(const CSteamCalculator& calculator, double h, double s) {
+  Solved<double> solved{0.0, SolveState(calculator.Settings(), h, s)};
+  solved.value = Property(calculator, solved.state);
+  return solved;
+}
+
 // A property with one function per region of the (p,T) and (rho,T) forms and one of the
 // mixture.
 template <PropertyPT Region1, PropertyPT Region2, PropertyPT Region5, PropertyPT Region3,
-          double (*Wet)(CalcSettings&, double, double)>
-double PropertyHS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
-  const StateHS state = SolveState(settings, h, s);
+          double (*Wet)(const CalcSettings&, double, double)>
+double ByRegion(const CSteamCalculator& calculator, const SolvedState& state) {
   switch (state.region) {
     case 1: return Region1(state.p, state.T);
     case 2: return Region2(state.p, state.T);
     case 3: return Region3(state.rho, state.T);
-    case 4: return Wet(settings, state.T, state.x);
+    case 4: return Wet(calculator.Settings(), state.T, state.x);
     default: return Region5(state.p, state.T);
   }
 }
 
 double InverseDensity3RT(double rho, double) { return 1.0 / rho; }
 
-double JouleThompsonWet(CalcSettings&, double T, double) { return 1.0 / SaturationPressureSlope(T); }
+double JouleThompsonWet(const CalcSettings&, double T, double) { return 1.0 / SaturationPressureSlope(T); }
 
 // Volume of a single-phase (p,T) state of regions 1, 2 or 5.
 double VolumePT(int region, double p, double T) {
@@ -113,122 +92,98 @@ double WPT(int region, double p, double T) {
   }
 }
 
-using BackwardTPH = double (*)(CalcSettings&, double p, double h);
+// The state of the pressure equation of the pair's region (in region 4 the wet state).
+SolvedState PressureState(const CalcSettings& settings, double h, double s) {
+  switch (RegionHS(h, s)) {
+    case 1: return region1::P1HS(settings, h, s);
+    case 2: return region2::P2HS(settings, h, s);
+    case 3: return region3::P3HS(settings, h, s);
+    case 4: return TSHS(settings, h, s);
+    case 5: return region5::PT5HS(settings, h, s);
+    default: Fail(ErrorUnknownArea);
+  }
+}
 
-// Without refinement the pressure equations of regions 1 to 3 record only their pressure.
-// The backward temperature of that pressure and h (as THS finds it in that mode) completes
-// the solved state that a caller's end check reads; the pressure stays the backward one.
-double WithBackwardTemperature(CalcSettings& settings, double p, double h, BackwardTPH temperature) {
-  if (settings.m_toleranceMode == 0) temperature(settings, p, h);
-  return p;
+// Without refinement the pressure equations of regions 1 to 3 solve only their pressure.
+// The backward temperature of that pressure and h (in that mode the temperature of (p,h) of
+// the region, as THS finds it) completes the state that a caller's end check judges; the
+// pressure stays the backward one.
+[[gnu::noinline]] void AddBackwardTemperature(const CalcSettings& settings, SolvedState& state, double h) {
+  switch (state.region) {
+    case 1: state.T = region1::T1PH(settings, state.p, h).T; break;
+    case 2: state.T = region2::T2PH(settings, state.p, h).T; break;
+    default: state.T = region3::T3PH(settings, state.p, h).T; break;
+  }
+  state.TSolved = true;
+}
+
+// The state of the temperature equation of the pair's region.
+SolvedState TemperatureState(const CalcSettings& settings, double h, double s) {
+  switch (RegionHS(h, s)) {
+    case 1: return region1::PT1HS(settings, h, s);
+    case 2: return region2::PT2HS(settings, h, s);
+    case 3: return region3::T3HS(settings, h, s);
+    case 4: return TSHS(settings, h, s);
+    case 5: return region5::PT5HS(settings, h, s);
+    default: Fail(ErrorUnknownArea);
+  }
 }
 
 }  // namespace
 
-double PHS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
+Solved<double> PHS(const CSteamCalculator& calculator, double h, double s) {
+  const CalcSettings& settings = calculator.Settings();
+  Solved<double> solved{0.0, PressureState(settings, h, s)};
+  if (!solved.state.TSolved) AddBackwardTemperature(settings, solved.state, h);
+  solved.value = solved.state.region == 4 ? SaturationPressure(solved.state.T) : solved.state.p;
+  return solved;
+}
+
+Solved<double> THS(const CSteamCalculator& calculator, double h, double s) {
+  Solved<double> solved{0.0, TemperatureState(calculator.Settings(), h, s)};
+  solved.value = solved.state.T;
+  return solved;
+}
+
+SolvedState PTHS(const CSteamCalculator& calculator, double h, double s) {
+  const CalcSettings& settings = calculator.Settings();
   switch (RegionHS(h, s)) {
-    case 1: return WithBackwardTemperature(settings, region1::P1HS(settings, h, s), h, region1::BackwardT1PH);
-    case 2: return WithBackwardTemperature(settings, region2::P2HS(settings, h, s), h, region2::T2PH);
-    case 3: return WithBackwardTemperature(settings, region3::P3HS(settings, h, s), h, region3::T3PH);
+    case 1: return region1::PT1HS(settings, h, s);
+    case 2: return region2::PT2HS(settings, h, s);
+    case 3: return region3::PT3HS(settings, h, s);
     case 4: {
-      double x = 0.0;
-      return SaturationPressure(TSHS(settings, h, s, &x));
+      SolvedState state = TSHS(settings, h, s);
+      state.p = SaturationPressure(state.T);
+      state.pSolved = true;
+      return state;
     }
-    case 5: return region5::P5HS(settings, h, s);
+    case 5: return region5::PT5HS(settings, h, s);
     default: Fail(ErrorUnknownArea);
   }
 }
 
-double THS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
-  switch (RegionHS(h, s)) {
-    case 1: return region1::T1HS(settings, h, s);
-    case 2: {
-      double p = 0.0;
-      double T = 0.0;
-      region2::PT2HS(settings, h, s, p, T);
-      return T;
-    }
-    case 3: return region3::T3HS(settings, h, s);
-    case 4: {
-      double x = 0.0;
-      return TSHS(settings, h, s, &x);
-    }
-    case 5: return region5::T5HS(settings, h, s);
-    default: Fail(ErrorUnknownArea);
-  }
-}
+namespace {
 
-double PTHS(const CSteamCalculator& calculator, double h, double s, double& p, double& T) {
-  CalcSettings& settings = calculator.Settings();
-  switch (RegionHS(h, s)) {
-    case 1: return region1::PT1HS(settings, h, s, p, T);
-    case 2: return region2::PT2HS(settings, h, s, p, T);
-    case 3: return region3::PT3HS(settings, h, s, p, T);
-    case 4: {
-      double x = 0.0;
-      T = TSHS(settings, h, s, &x);
-      p = SaturationPressure(T);
-      settings.SetSolvedP(p);
-      return 1.0;
-    }
-    case 5: return region5::PT5HS(settings, h, s, p, T);
-    default: Fail(ErrorUnknownArea);
-  }
-}
-
-double VHS(const CSteamCalculator& calculator, double h, double s) {
-  return PropertyHS<region1::V1PT, region2::V2PT, region5::V5PT, InverseDensity3RT, VSTX>(calculator, h, s);
-}
-
-double UHS(const CSteamCalculator& calculator, double h, double s) {
-  return PropertyHS<region1::U1PT, region2::U2PT, region5::U5PT, region3::U3RT, USTX>(calculator, h, s);
-}
-
-double CvHS(const CSteamCalculator& calculator, double h, double s) {
-  return PropertyHS<region1::Cv1PT, region2::Cv2PT, region5::Cv5PT, region3::Cv3RT, CvSTX>(calculator, h, s);
-}
-
-double CpHS(const CSteamCalculator& calculator, double h, double s) {
-  return PropertyHS<region1::Cp1PT, region2::Cp2PT, region5::Cp5PT, region3::Cp3RT, CpSTX>(calculator, h, s);
-}
-
-double WHS(const CSteamCalculator& calculator, double h, double s) {
-  return PropertyHS<region1::W1PT, region2::W2PT, region5::W5PT, region3::W3RT, WSTX>(calculator, h, s);
-}
-
-double JouleThompsonHS(const CSteamCalculator& calculator, double h, double s) {
-  return PropertyHS<region1::JouleThompson1PT, region2::JouleThompson2PT, region5::JouleThompson5PT,
-                    region3::JouleThompson3RT, JouleThompsonWet>(calculator, h, s);
-}
-
-double ThermCondHS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
-  const StateHS state = SolveState(settings, h, s);
+double ThermalConductivity(const CSteamCalculator& calculator, const SolvedState& state) {
   switch (state.region) {
     case 3: return calculator.ThermCondPT(region3::P3RT(state.rho, state.T), state.T);
-    case 4: return ThermCondSTX(settings, state.T, state.x);
+    case 4: return ThermCondSTX(calculator.Settings(), state.T, state.x);
     default: return calculator.ThermCondPT(state.p, state.T);
   }
 }
 
-double DynVisHS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
-  const StateHS state = SolveState(settings, h, s);
+double DynamicViscosity(const CSteamCalculator& calculator, const SolvedState& state) {
   switch (state.region) {
     case 3: return DynVisRhoT(state.rho, state.T);
-    case 4: return DynVisSTX(settings, state.T, state.x);
+    case 4: return DynVisSTX(calculator.Settings(), state.T, state.x);
     default: return DynVisRhoT(1.0 / VolumePT(state.region, state.p, state.T), state.T);
   }
 }
 
-double KinVisHS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
-  const StateHS state = SolveState(settings, h, s);
+double KinematicViscosity(const CSteamCalculator& calculator, const SolvedState& state) {
   switch (state.region) {
     case 3: return DynVisRhoT(state.rho, state.T) / state.rho;
-    case 4: return KinVisSTX(settings, state.T, state.x);
+    case 4: return KinVisSTX(calculator.Settings(), state.T, state.x);
     default: {
       const double v = VolumePT(state.region, state.p, state.T);
       return DynVisRhoT(1.0 / v, state.T) * v;
@@ -236,14 +191,12 @@ double KinVisHS(const CSteamCalculator& calculator, double h, double s) {
   }
 }
 
-double PrandtleHS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
-  const StateHS state = SolveState(settings, h, s);
+double Prandtl(const CSteamCalculator& calculator, const SolvedState& state) {
   switch (state.region) {
     case 3:
       return region3::Cp3RT(state.rho, state.T) * DynVisRhoT(state.rho, state.T) /
              calculator.ThermCondPT(region3::P3RT(state.rho, state.T), state.T);
-    case 4: return PrandtleSTX(settings, state.T, state.x);
+    case 4: return PrandtleSTX(calculator.Settings(), state.T, state.x);
     default: {
       const double v = VolumePT(state.region, state.p, state.T);
       return CpPT(state.region, state.p, state.T) * DynVisRhoT(1.0 / v, state.T) /
@@ -252,15 +205,13 @@ double PrandtleHS(const CSteamCalculator& calculator, double h, double s) {
   }
 }
 
-double KHS(const CSteamCalculator& calculator, double h, double s) {
-  CalcSettings& settings = calculator.Settings();
-  const StateHS state = SolveState(settings, h, s);
+double IsentropicExponent(const CSteamCalculator& calculator, const SolvedState& state) {
   switch (state.region) {
     case 3: {
       const double w = region3::W3RT(state.rho, state.T);
       return w * w * state.rho / region3::P3RT(state.rho, state.T);
     }
-    case 4: return KSTX(settings, state.T, state.x);
+    case 4: return KSTX(calculator.Settings(), state.T, state.x);
     default: {
       const double w = WPT(state.region, state.p, state.T);
       return w * w / (state.p * VolumePT(state.region, state.p, state.T));
@@ -268,13 +219,59 @@ double KHS(const CSteamCalculator& calculator, double h, double s) {
   }
 }
 
+}  // namespace
+
+Solved<double> VHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<ByRegion<region1::V1PT, region2::V2PT, region5::V5PT, InverseDensity3RT, VSTX>>(calculator,
+                                                                                                       h, s);
+}
+
+Solved<double> UHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<ByRegion<region1::U1PT, region2::U2PT, region5::U5PT, region3::U3RT, USTX>>(calculator, h, s);
+}
+
+Solved<double> CvHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<ByRegion<region1::Cv1PT, region2::Cv2PT, region5::Cv5PT, region3::Cv3RT, CvSTX>>(calculator,
+                                                                                                        h, s);
+}
+
+Solved<double> CpHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<ByRegion<region1::Cp1PT, region2::Cp2PT, region5::Cp5PT, region3::Cp3RT, CpSTX>>(calculator,
+                                                                                                        h, s);
+}
+
+Solved<double> WHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<ByRegion<region1::W1PT, region2::W2PT, region5::W5PT, region3::W3RT, WSTX>>(calculator, h, s);
+}
+
+Solved<double> JouleThompsonHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<ByRegion<region1::JouleThompson1PT, region2::JouleThompson2PT, region5::JouleThompson5PT,
+                                region3::JouleThompson3RT, JouleThompsonWet>>(calculator, h, s);
+}
+
+Solved<double> ThermCondHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<ThermalConductivity>(calculator, h, s);
+}
+
+Solved<double> DynVisHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<DynamicViscosity>(calculator, h, s);
+}
+
+Solved<double> KinVisHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<KinematicViscosity>(calculator, h, s);
+}
+
+Solved<double> PrandtleHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<Prandtl>(calculator, h, s);
+}
+
+Solved<double> KHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedState<IsentropicExponent>(calculator, h, s);
+}
+
 double XHS(const CSteamCalculator& calculator, double h, double s) {
   if (RegionHS(h, s) != 4) Fail(ErrorOutOfRange);
-  CalcSettings& settings = calculator.Settings();
-  double T = 0.0;
-  double x = 0.0;
-  WetStateHS(settings, h, s, &T, &x);
-  return x;
+  return WetStateHS(calculator.Settings(), h, s).x;
 }
 
 }  // namespace qel::steam

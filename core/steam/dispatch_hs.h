@@ -3,7 +3,9 @@
 // region 3, temperature and vapour fraction in the two-phase region) are solved by that
 // region's (h,s) equations, and the property is evaluated with the region's equation.
 // SI units: h in J/kg, s in J/(kg K); results as in the (p,T) operations.
-// The solvers record the solved temperature and pressure in the settings' solved state.
+// Each operation returns its value with the state it solved: (p,T) in regions 1, 2 and 5,
+// (rho,T) with the backward pressure in region 3, (T,x) in region 4 with, in check-range
+// mode, the saturation pressure.
 // Failures: ErrorUnknownArea for a region outside 1..5; ErrorNoRoot from the refinements
 // and the bisection; ErrorOutOfRange from XHS off the two-phase region and from the
 // two-phase cp and transport mixtures in check-range mode.
@@ -12,26 +14,26 @@
 
 namespace qel::steam {
 
-// Without tolerance mode the backward pressure of the region, recorded with the backward
-// temperature of (p,h) in regions 1 to 3.
-double PHS(const CSteamCalculator& calculator, double h, double s);
-double THS(const CSteamCalculator& calculator, double h, double s);
-// p and T through the references; returns 1.0.
-double PTHS(const CSteamCalculator& calculator, double h, double s, double& p, double& T);
-double VHS(const CSteamCalculator& calculator, double h, double s);
-double UHS(const CSteamCalculator& calculator, double h, double s);
-double CvHS(const CSteamCalculator& calculator, double h, double s);
-double CpHS(const CSteamCalculator& calculator, double h, double s);
-double WHS(const CSteamCalculator& calculator, double h, double s);
+// Without tolerance mode the backward pressure of the region, its state completed by the
+// backward temperature of (p,h) in regions 1 to 3.
+Solved<double> PHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> THS(const CSteamCalculator& calculator, double h, double s);
+// p and T; in the two-phase region p is the saturation pressure of T in either mode.
+SolvedState PTHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> VHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> UHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> CvHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> CpHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> WHS(const CSteamCalculator& calculator, double h, double s);
 // In the two-phase region 1/(dp_s/dT).
-double JouleThompsonHS(const CSteamCalculator& calculator, double h, double s);
-double ThermCondHS(const CSteamCalculator& calculator, double h, double s);
-double DynVisHS(const CSteamCalculator& calculator, double h, double s);
-double PrandtleHS(const CSteamCalculator& calculator, double h, double s);
-double KinVisHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> JouleThompsonHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> ThermCondHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> DynVisHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> PrandtleHS(const CSteamCalculator& calculator, double h, double s);
+Solved<double> KinVisHS(const CSteamCalculator& calculator, double h, double s);
 // Isentropic exponent w^2/(p v).
-double KHS(const CSteamCalculator& calculator, double h, double s);
-// Vapour fraction of a two-phase pair; records nothing.
+Solved<double> KHS(const CSteamCalculator& calculator, double h, double s);
+// Vapour fraction of a two-phase pair; ErrorOutOfRange for any other pair.
 double XHS(const CSteamCalculator& calculator, double h, double s);
 
 }  // namespace qel::steam

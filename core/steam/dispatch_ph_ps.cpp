@@ -21,132 +21,85 @@ namespace qel::steam {
 
 namespace {
 
-// A (p,h) or (p,s) pair once its region is known and its temperature solved.
-struct SolvedState {
-  int region;
-  double T;    // K
-  double rho;  // region 3: the density of the solve, kg/m3
-  double x;    // region 4: the vapour fraction
-};
-
 // How a region-3 state given by (p,s) gets its density: from the (p,s) solve together with
 // T, or afresh from (p,T) at the solved T.
 enum class Region3Density { kSolved, kOfPressureAndTemperature };
 
-// The ends of the temperature range of the region-1 and region-2 solvers.
-constexpr double kLowestSolvedTemperature = 273.15;
-constexpr double kHighestSolvedTemperature = 1073.15;
-
-// Region 3 from (p,h): the backward T and v of the subregion (3a up to h_3ab(p)), recorded,
-// then refined together in tolerance mode.
-void SolveRegion3PH(CalcSettings& settings, double p, double h, SolvedState& state) {
+// Region 3 from (p,h): the backward T and v of the subregion (3a up to h_3ab(p)), refined
+// together in tolerance mode.
+SolvedState SolveRegion3PH(const CalcSettings& settings, double p, double h) {
   const bool sub3a = h <= region3::EnthalpyB3ab(p);
-  state.T = sub3a ? region3::T3aPH(p, h) : region3::T3bPH(p, h);
-  state.rho = 1.0 / (sub3a ? region3::V3aPH(p, h) : region3::V3bPH(p, h));
-  settings.SetSolvedT(state.T);
-  if (settings.m_toleranceMode == 0) return;
-  region3::RefineRegion3PH(settings, p, h, state.rho, state.T);
-  settings.SetSolvedT(state.T);
+  const double T = sub3a ? region3::T3aPH(p, h) : region3::T3bPH(p, h);
+  const double rho = 1.0 / (sub3a ? region3::V3aPH(p, h) : region3::V3bPH(p, h));
+  if (settings.m_toleranceMode == 0) return {.TSolved = true, .region = 3, .p = p, .T = T, .rho = rho};
+  return region3::RefineRegion3PH(settings, p, h, rho, T);
 }
 
 // The same from (p,s), subregion 3a up to the critical entropy.
-void SolveRegion3PS(CalcSettings& settings, double p, double s, SolvedState& state) {
+SolvedState SolveRegion3PS(const CalcSettings& settings, double p, double s) {
   const bool sub3a = s <= region3::kCriticalEntropy;
-  state.T = sub3a ? region3::T3aPS(p, s) : region3::T3bPS(p, s);
-  state.rho = 1.0 / (sub3a ? region3::V3aPS(p, s) : region3::V3bPS(p, s));
-  settings.SetSolvedT(state.T);
-  if (settings.m_toleranceMode == 0) return;
-  region3::RefineRegion3PS(settings, p, s, state.rho, state.T);
-  settings.SetSolvedT(state.T);
+  const double T = sub3a ? region3::T3aPS(p, s) : region3::T3bPS(p, s);
+  const double rho = 1.0 / (sub3a ? region3::V3aPS(p, s) : region3::V3bPS(p, s));
+  if (settings.m_toleranceMode == 0) return {.TSolved = true, .region = 3, .p = p, .T = T, .rho = rho};
+  return region3::RefineRegion3PS(settings, p, s, rho, T);
 }
 
-// The vapour fraction of a two-phase state at T from its enthalpy or entropy; not limited
-// to [0,1].
-double TwoPhaseFraction(CalcSettings& settings, double T, double value, double (*property)(const SaturatedPoint&)) {
+// A two-phase state at the saturation temperature of p, its vapour fraction from the
+// enthalpy or entropy; not limited to [0,1].
+SolvedState TwoPhaseState(const CalcSettings& settings, double p, double value,
+                          double (*property)(const SaturatedPoint&)) {
+  const double T = SaturationTemperature(p);
   const SaturatedPair line = SaturatedPairAt(settings, T);
-  return FractionOnLine(value, property(line.liquid), property(line.vapour));
+  const double x = FractionOnLine(value, property(line.liquid), property(line.vapour));
+  return {.TSolved = true, .region = 4, .p = p, .T = T, .x = x};
 }
 
 // In check-range mode the region-1 and region-2 solvers clamp their temperature to the ends
 // of the solved range, 273.15 K and (region 2) 1073.15 K. A pair far beyond an end (1378 K
-// at 100 MPa and 5e6 J/kg, or below the melting line at 100 MPa and -50 J/kg) would then pass
-// for a state at the end. The properties stay those of the clamped temperature, but the
-// temperature the pair really has is recorded as the solved one, so that the end check of
-// the caller judges the true state. The second solve runs only for a clamped result.
-using TemperatureSolver = double (*)(CalcSettings&, double, double);
-
-double SolveTemperature(CalcSettings& settings, TemperatureSolver solve, double p, double y) {
-  const double T = solve(settings, p, y);
-  if (settings.m_checkRangeMode == 0 || (T != kLowestSolvedTemperature && T != kHighestSolvedTemperature)) return T;
-  CalcSettings unclamped = settings;
-  unclamped.m_checkRangeMode = 0;
-  try {
-    const double actual = solve(unclamped, p, y);
-    if (!std::isnan(actual)) settings.SetSolvedT(actual);
-  } catch (std::int32_t) {
-    // Without the clamp no state is found at all: the clamped one stays recorded.
-  }
-  return T;
-}
-
-SolvedState SolveInRegionPH(CalcSettings& settings, int region, double p, double h) {
-  SolvedState state{region, NAN, NAN, NAN};
+// at 100 MPa and 5e6 J/kg, or below the melting line at 100 MPa and -50 J/kg) then has the
+// properties of the clamped temperature, while its state keeps the temperature it really
+// has, which the end checks of the callers judge.
+SolvedState SolveInRegionPH(const CalcSettings& settings, int region, double p, double h) {
   switch (region) {
     case 1:
-      state.T = SolveTemperature(settings, region1::T1PH, p, h);
-      break;
+      return region1::T1PH(settings, p, h);
     case 2:
-      state.T = SolveTemperature(settings, region2::T2PH, p, h);
-      break;
+      return region2::T2PH(settings, p, h);
     case 3:
-      SolveRegion3PH(settings, p, h, state);
-      break;
+      return SolveRegion3PH(settings, p, h);
     case 4:
-      state.T = SaturationTemperature(p);
-      state.x = TwoPhaseFraction(settings, state.T, h, EnthalpyAt);
-      break;
+      return TwoPhaseState(settings, p, h, EnthalpyAt);
     case 5:
-      state.T = region5::T5PH(settings, p, h);
-      break;
+      return region5::T5PH(settings, p, h);
     default:
       Fail(ErrorUnknownArea);
   }
-  return state;
 }
 
-SolvedState SolvePH(CalcSettings& settings, double p, double h) {
+SolvedState SolvePH(const CalcSettings& settings, double p, double h) {
   return SolveInRegionPH(settings, RegionPH(settings, p, h), p, h);
 }
 
-SolvedState SolvePS(CalcSettings& settings, double p, double s,
+SolvedState SolvePS(const CalcSettings& settings, double p, double s,
                     Region3Density density = Region3Density::kSolved) {
-  SolvedState state{RegionPS(settings, p, s), NAN, NAN, NAN};
-  switch (state.region) {
+  switch (RegionPS(settings, p, s)) {
     case 1:
-      state.T = SolveTemperature(settings, region1::T1PS, p, s);
-      break;
+      return region1::T1PS(settings, p, s);
     case 2:
-      state.T = SolveTemperature(settings, region2::T2PS, p, s);
-      break;
-    case 3:
-      if (density == Region3Density::kSolved) {
-        SolveRegion3PS(settings, p, s, state);
-      } else {
-        state.T = region3::T3PS(settings, p, s);
-        state.rho = region3::D3PT(settings, p, state.T);
-      }
-      break;
+      return region2::T2PS(settings, p, s);
+    case 3: {
+      if (density == Region3Density::kSolved) return SolveRegion3PS(settings, p, s);
+      SolvedState state = region3::T3PS(settings, p, s);
+      state.rho = region3::D3PT(settings, p, state.T);
+      return state;
+    }
     case 4:
-      state.T = SaturationTemperature(p);
-      state.x = TwoPhaseFraction(settings, state.T, s, EntropyAt);
-      break;
+      return TwoPhaseState(settings, p, s, EntropyAt);
     case 5:
-      state.T = region5::T5PS(settings, p, s);
-      break;
+      return region5::T5PS(settings, p, s);
     default:
       Fail(ErrorUnknownArea);
   }
-  return state;
 }
 
 // The 14 outputs of a single-phase state of region 1, 2 or 5 at (p,T).
@@ -168,7 +121,7 @@ StateProperties SinglePhase(int region, double p, double T) {
 
 // The thermal conductivity at (p,T) in the region the pair was found in (region 3 at the
 // density of (p,T)): a state on a region boundary keeps the conductivity of its own side.
-double Conductivity(CalcSettings& settings, double p, const SolvedState& state) {
+double Conductivity(const CalcSettings& settings, double p, const SolvedState& state) {
   switch (state.region) {
     case 1:
       return region1::ThermCond1PT(p, state.T);
@@ -185,10 +138,10 @@ double Conductivity(CalcSettings& settings, double p, const SolvedState& state) 
 // region 3, of (T,x) in region 4.
 using PropertyPT = double (*)(double, double);
 using PropertyRT = double (*)(double, double);
-using PropertyTX = double (*)(CalcSettings&, double, double);
+using PropertyTX = double (*)(const CalcSettings&, double, double);
 
 template <PropertyPT r1, PropertyPT r2, PropertyRT r3, PropertyPT r5, PropertyTX r4>
-double Property(CalcSettings& settings, double p, const SolvedState& state) {
+double Property(const CalcSettings& settings, double p, const SolvedState& state) {
   switch (state.region) {
     case 1:
       return r1(p, state.T);
@@ -215,11 +168,11 @@ constexpr auto SpeedOfSound = Property<region1::W1PT, region2::W2PT, region3::W3
 
 // Along the saturation line an isenthalpic change of a two-phase state follows dT/dp of
 // the line.
-double JouleThompsonTwoPhase(CalcSettings&, double T, double) { return 1.0 / SaturationPressureSlope(T); }
+double JouleThompsonTwoPhase(const CalcSettings&, double T, double) { return 1.0 / SaturationPressureSlope(T); }
 constexpr auto JouleThompson = Property<region1::JouleThompson1PT, region2::JouleThompson2PT,
                                         region3::JouleThompson3RT, region5::JouleThompson5PT, JouleThompsonTwoPhase>;
 
-double DynamicViscosity(CalcSettings& settings, double p, const SolvedState& state) {
+double DynamicViscosity(const CalcSettings& settings, double p, const SolvedState& state) {
   switch (state.region) {
     case 3:
       return DynVisRhoT(state.rho, state.T);
@@ -230,7 +183,7 @@ double DynamicViscosity(CalcSettings& settings, double p, const SolvedState& sta
   }
 }
 
-double KinematicViscosity(CalcSettings& settings, double p, const SolvedState& state) {
+double KinematicViscosity(const CalcSettings& settings, double p, const SolvedState& state) {
   switch (state.region) {
     case 3:
       return DynVisRhoT(state.rho, state.T) / state.rho;
@@ -243,12 +196,12 @@ double KinematicViscosity(CalcSettings& settings, double p, const SolvedState& s
   }
 }
 
-double ThermalConductivity(CalcSettings& settings, double p, const SolvedState& state) {
+double ThermalConductivity(const CalcSettings& settings, double p, const SolvedState& state) {
   if (state.region == 4) return ThermCondSTX(settings, state.T, state.x);
   return Conductivity(settings, p, state);
 }
 
-double Prandtl(CalcSettings& settings, double p, const SolvedState& state) {
+double Prandtl(const CalcSettings& settings, double p, const SolvedState& state) {
   switch (state.region) {
     case 3:
       return region3::Cp3RT(state.rho, state.T) * DynVisRhoT(state.rho, state.T) /
@@ -263,7 +216,7 @@ double Prandtl(CalcSettings& settings, double p, const SolvedState& state) {
 }
 
 // The isentropic exponent of an ideal gas with the state's speed of sound, w^2/(p v).
-double IsentropicExponent(CalcSettings& settings, double p, const SolvedState& state) {
+double IsentropicExponent(const CalcSettings& settings, double p, const SolvedState& state) {
   switch (state.region) {
     case 3: {
       const double w = region3::W3RT(state.rho, state.T);
@@ -278,15 +231,23 @@ double IsentropicExponent(CalcSettings& settings, double p, const SolvedState& s
   }
 }
 
-double Temperature(CalcSettings&, double, const SolvedState& state) { return state.T; }
+double Temperature(const CalcSettings&, double, const SolvedState& state) { return state.T; }
 
 }  // namespace
 
-#define QEL_PROPERTY_PH(name, property) \
-  double name(CalcSettings& settings, double p, double h) { return property(settings, p, SolvePH(settings, p, h)); }
-#define QEL_PROPERTY_PS(name, property, ...)                                     \
-  double name(CalcSettings& settings, double p, double s) {                      \
-    return property(settings, p, SolvePS(settings, p, s __VA_OPT__(, ) __VA_ARGS__)); \
+// Each property with the state it was evaluated at.
+// The state is built in the result, and the property evaluated from it there.
+#define QEL_PROPERTY_PH(name, property)                                     \
+  Solved<double> name(const CalcSettings& settings, double p, double h) { \
+    Solved<double> solved{0.0, SolvePH(settings, p, h)};                   \
+    solved.value = property(settings, p, solved.state);                    \
+    return solved;                                                         \
+  }
+#define QEL_PROPERTY_PS(name, property, ...)                                        \
+  Solved<double> name(const CalcSettings& settings, double p, double s) {          \
+    Solved<double> solved{0.0, SolvePS(settings, p, s __VA_OPT__(, ) __VA_ARGS__)}; \
+    solved.value = property(settings, p, solved.state);                            \
+    return solved;                                                                 \
   }
 
 QEL_PROPERTY_PH(TPH, Temperature)
@@ -325,30 +286,30 @@ namespace {
 // A density derivative of (p,h): the region's derivative at (p,T) in regions 1, 2, 5, the
 // mixture's at (T_s, x) in region 4; region 3 has none. The region is known before
 // anything is solved, so region 3 fails at once.
-double DensityDerivativePH(CalcSettings& settings, double p, double h, PropertyPT r1, PropertyPT r2, PropertyPT r5,
-                           PropertyTX r4) {
+Solved<double> DensityDerivativePH(const CalcSettings& settings, double p, double h, PropertyPT r1, PropertyPT r2,
+                                   PropertyPT r5, PropertyTX r4) {
   const int region = RegionPH(settings, p, h);
   if (region == 3) Fail(ErrorNotImplemented);
   const SolvedState state = SolveInRegionPH(settings, region, p, h);
   switch (region) {
     case 1:
-      return r1(p, state.T);
+      return {r1(p, state.T), state};
     case 2:
-      return r2(p, state.T);
+      return {r2(p, state.T), state};
     case 5:
-      return r5(p, state.T);
+      return {r5(p, state.T), state};
     default:
-      return r4(settings, state.T, state.x);
+      return {r4(settings, state.T, state.x), state};
   }
 }
 
 }  // namespace
 
-double DDDPhPH(CalcSettings& settings, double p, double h) {
+Solved<double> DDDPhPH(const CalcSettings& settings, double p, double h) {
   return DensityDerivativePH(settings, p, h, region1::DDDPh1PT, region2::DDDPh2PT, region5::DDDPh5PT, DDDPhSTX);
 }
 
-double DDDHpPH(CalcSettings& settings, double p, double h) {
+Solved<double> DDDHpPH(const CalcSettings& settings, double p, double h) {
   return DensityDerivativePH(settings, p, h, region1::DDDHp1PT, region2::DDDHp2PT, region5::DDDHp5PT, DDDHpSTX);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using PropertyOfPT = double (*)(double p, double T);
 using PropertyOfRhoT = double (*)(double rho, double T);
-using MixtureOfTX = double (*)(CalcSettings& s, double T, double x);
+using MixtureOfTX = double (*)(const CalcSettings& s, double T, double x);
 
 constexpr int kTwoPhaseRegion = 4;
 
@@ -22,7 +22,7 @@ constexpr int kTwoPhaseRegion = 4;
 template <PropertyOfPT Region1, PropertyOfPT Region2, PropertyOfRhoT Region3, MixtureOfTX WetSteam,
           PropertyOfPT Region5>
 double InRegionOf(const CSteamCalculator& calculator, double p, double T, double x) {
-  CalcSettings& s = calculator.Settings();
+  const CalcSettings& s = calculator.Settings();
   switch (calculator.RegionPT(p, T)) {
     case 1:
       return Region1(p, T);
@@ -44,7 +44,7 @@ double DensityItself(double rho, double) { return rho; }
 
 // Along the saturation line the enthalpy of the mixture is constant only if T follows
 // p_s(T): dT/dp = 1/(dp_s/dT), whatever the vapour fraction.
-double WetSteamJouleThompson(CalcSettings&, double T, double) { return 1 / SaturationPressureSlope(T); }
+double WetSteamJouleThompson(const CalcSettings&, double T, double) { return 1 / SaturationPressureSlope(T); }
 
 bool OnSaturationLine(const CSteamCalculator& calculator, double p, double T) {
   return calculator.RegionPT(p, T) == kTwoPhaseRegion;

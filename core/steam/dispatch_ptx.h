@@ -13,10 +13,10 @@
 // with ErrorOutOfRange while check-range mode is on.
 //
 // SI units: p in Pa, T in K, x dimensionless; results as in the (p,T) operations. Nothing
-// here tests p, T or x (x outside [0, 1] extrapolates along the mixing line); nothing here
-// writes the solved state. Failures: ErrorOutOfRange from the refused two-phase mixtures,
-// ErrorNoRoot from the region-3 density iteration (also of the saturated states above
-// 623.15 K), ErrorUnknownArea for a region number outside 1..5.
+// here tests p, T or x (x outside [0, 1] extrapolates along the mixing line), and p and T
+// being given, nothing here reports a solved state. Failures: ErrorOutOfRange from the
+// refused two-phase mixtures, ErrorNoRoot from the region-3 density iteration (also of the
+// saturated states above 623.15 K), ErrorUnknownArea for a region number outside 1..5.
 #pragma once
 
 #include "steam_calculator.h"

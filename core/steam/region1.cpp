@@ -201,29 +201,19 @@ double BackwardEquationP1HS(double h, double s) {
   return 100e6 * EvaluateTerms<kPhsTerms, kSum>(h / 3400e3 + 0.05, s / 7.6e3 + 0.05).f;
 }
 
-double BackwardT1PH(CalcSettings& s, double p, double h) {
-  const double T = BackwardEquationT1PH(p, h);
-  s.SetSolvedT(T);
-  return T;
-}
-
-double BackwardT1PS(CalcSettings& s, double p, double entropy) {
-  const double T = BackwardEquationT1PS(p, entropy);
-  s.SetSolvedT(T);
-  return T;
-}
-
-double BackwardP1HS(CalcSettings& s, double h, double entropy) {
-  const double p = BackwardEquationP1HS(h, entropy);
-  s.SetSolvedP(p);
-  return p;
-}
-
 // ---- Refined solutions ----
 
-double T1PH(CalcSettings& s, double p, double h) {
-  const double T0 = BackwardT1PH(s, p, h);
-  if (s.m_toleranceMode == 0) return T0;
+namespace {
+// A refined temperature; check-range mode clamps one below 273.15 K there.
+SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
+  SolvedState state = SolvedState::Temperature(1, p, T);
+  if (s.m_checkRangeMode) state.ClampBelow(kMinTemperature);
+  return state;
+}
+
+// Newton on h(p,T) = h (s(p,T) = s) at fixed p from T0, stopped on the step; the refined T.
+// Out of line: the state built from it need not be carried through the loop.
+[[gnu::noinline]] double RefineTPH(const CalcSettings& s, double p, double h, double T0) {
   constexpr unsigned kWant = kSumY | kSumYY;
   const double pi = p / kPStar;
   const PressurePowers<kWant> px(7.1 - pi);
@@ -236,17 +226,11 @@ double T1PH(CalcSettings& s, double p, double h) {
     const double start = T;
     T -= dT;
     limit.Step(start);
-    if (std::fabs(dT) <= stop) break;
+    if (std::fabs(dT) <= stop) return T;
   }
-  if (s.m_checkRangeMode && T < kMinTemperature) T = kMinTemperature;
-  s.SetSolvedT(T);
-  return T;
 }
 
-double T1PS(CalcSettings& s, double p, double entropy) {
-  double T0 = BackwardT1PS(s, p, entropy);
-  if (s.m_toleranceMode == 0) return T0;
-  if (T0 < kMinTemperature) T0 = kMinTemperature;
+[[gnu::noinline]] double RefineTPS(const CalcSettings& s, double p, double entropy, double T0) {
   constexpr unsigned kWant = kSum | kSumY | kSumYY;
   const double pi = p / kPStar;
   const PressurePowers<kWant> px(7.1 - pi);
@@ -259,14 +243,25 @@ double T1PS(CalcSettings& s, double p, double entropy) {
     const double start = T;
     T -= dT;
     limit.Step(start);
-    if (std::fabs(dT) < stop) break;
+    if (std::fabs(dT) < stop) return T;
   }
-  if (s.m_checkRangeMode && T < kMinTemperature) T = kMinTemperature;
-  s.SetSolvedT(T);
-  return T;
+}
+}  // namespace
+
+SolvedState T1PH(const CalcSettings& s, double p, double h) {
+  const double T0 = BackwardEquationT1PH(p, h);
+  if (s.m_toleranceMode == 0) return SolvedState::Temperature(1, p, T0);
+  return RefinedTemperatureState(s, p, RefineTPH(s, p, h, T0));
 }
 
-double RefineRegion1HS(CalcSettings& s, double h, double entropy, double& p, double& T) {
+SolvedState T1PS(const CalcSettings& s, double p, double entropy) {
+  double T0 = BackwardEquationT1PS(p, entropy);
+  if (s.m_toleranceMode == 0) return SolvedState::Temperature(1, p, T0);
+  if (T0 < kMinTemperature) T0 = kMinTemperature;
+  return RefinedTemperatureState(s, p, RefineTPS(s, p, entropy, T0));
+}
+
+SolvedState RefineRegion1HS(const CalcSettings& s, double h, double entropy, double p, double T) {
   const double tol = s.m_tolerance;
   const double epsH = std::fabs(h) > 10000.0 ? std::fabs(tol * h) : tol * 10000.0;
   const double epsS = std::fabs(entropy) > 10.0 ? std::fabs(tol * entropy) : tol * 10000.0;
@@ -290,47 +285,25 @@ double RefineRegion1HS(CalcSettings& s, double h, double entropy, double& p, dou
     limit.Step(pStart, TStart);
     if (std::fabs(rh) < epsH && std::fabs(rs) < epsS) break;
   }
-  s.SetSolvedP(p);
-  s.SetSolvedT(T);
-  return 1.0;
+  return SolvedState::PressureTemperature(1, p, T);
 }
 
-namespace {
-// Steps 2 to 5 of P1HS from the backward pressure: the backward T, and in tolerance mode
-// the clamped start refined by RefineHS; the solved state written.
-void SolveHS(CalcSettings& s, double h, double entropy, double& p, double& T) {
-  p = BackwardP1HS(s, h, entropy);
-  T = BackwardT1PH(s, p, h);
-  if (s.m_toleranceMode != 0) {
-    if (p > kPressureLimit) p = kPressureLimit;
-    if (p < 0) p = 0;
-    if (T < kMinTemperature) T = kMinTemperature;
-    RefineRegion1HS(s, h, entropy, p, T);
-  }
-  s.SetSolvedP(p);
-  s.SetSolvedT(T);
-}
-}  // namespace
-
-double P1HS(CalcSettings& s, double h, double entropy) {
-  if (s.m_toleranceMode == 0) return BackwardP1HS(s, h, entropy);
-  double p, T;
-  SolveHS(s, h, entropy, p, T);
-  return p;
+SolvedState PT1HS(const CalcSettings& s, double h, double entropy) {
+  double p = BackwardEquationP1HS(h, entropy);
+  double T = BackwardEquationT1PH(p, h);
+  if (s.m_toleranceMode == 0) return SolvedState::PressureTemperature(1, p, T);
+  if (p > kPressureLimit) p = kPressureLimit;
+  if (p < 0) p = 0;
+  if (T < kMinTemperature) T = kMinTemperature;
+  return RefineRegion1HS(s, h, entropy, p, T);
 }
 
-double PT1HS(CalcSettings& s, double h, double entropy, double& p, double& T) {
-  SolveHS(s, h, entropy, p, T);
-  return 1.0;
+SolvedState P1HS(const CalcSettings& s, double h, double entropy) {
+  if (s.m_toleranceMode != 0) return PT1HS(s, h, entropy);
+  return {.pSolved = true, .region = 1, .p = BackwardEquationP1HS(h, entropy)};
 }
 
-double T1HS(CalcSettings& s, double h, double entropy) {
-  double p, T;
-  SolveHS(s, h, entropy, p, T);
-  return T;
-}
-
-double SolveRegion1RH(CalcSettings& s, double rho, double h, double& p, double& T) {
+SolvedState SolveRegion1RH(const CalcSettings& s, double rho, double h, double p, double T) {
   const double tol = s.m_tolerance;
   const double epsH = std::fabs(h) > 1.0 ? std::fabs(tol * h) : tol * 10000.0;
   const double epsRho = std::fabs(rho) > 1.0 ? std::fabs(tol * rho) : tol * 10000.0;
@@ -357,9 +330,7 @@ double SolveRegion1RH(CalcSettings& s, double rho, double h, double& p, double& 
     limit.Step(pStart, TStart);
     if (std::fabs(rh) < epsH && std::fabs(1.0 / v - rho) < epsRho) break;
   }
-  s.SetSolvedP(p);
-  s.SetSolvedT(T);
-  return 1.0;
+  return SolvedState::PressureTemperature(1, p, T);
 }
 
 }  // namespace qel::steam::region1

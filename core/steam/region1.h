@@ -8,6 +8,7 @@
 #pragma once
 
 #include "../calc_settings.h"
+#include "../solved_state.h"
 #include "state_properties.h"
 
 namespace qel::steam::region1 {
@@ -39,36 +40,30 @@ double ThermCond1PT(double p, double T);
 double DDDPh1PT(double p, double T);
 double DDDHp1PT(double p, double T);
 
-// ---- Backward equations, evaluated as they stand (no settings, no solved state). ----
+// ---- Backward equations, evaluated as they stand. ----
 double BackwardEquationT1PH(double p, double h);  // T1(p,h), IF97 Eq. 11
 double BackwardEquationT1PS(double p, double s);  // T1(p,s), IF97 Eq. 13
 double BackwardEquationP1HS(double h, double s);  // p1(h,s), SR2-01 Eq. 1
 
-// ---- Operations that record the solved state. ----
-// The backward value, written to m_solvedT.
-double BackwardT1PH(CalcSettings& s, double p, double h);
-double BackwardT1PS(CalcSettings& s, double p, double entropy);
-// The backward value, written to m_solvedP.
-double BackwardP1HS(CalcSettings& s, double h, double entropy);
+// ---- Solvers; each returns the state it solved, of region 1. ----
+// T from (p,h) and from (p,s): the backward value, refined by Newton on the basic equation
+// in tolerance mode; in check-range mode a refined T below 273.15 K is clamped there (the
+// state says so and keeps the refined value). Throw ErrorNoRoot.
+SolvedState T1PH(const CalcSettings& s, double p, double h);
+SolvedState T1PS(const CalcSettings& s, double p, double entropy);
 
-// The backward value, refined by Newton on the basic equation in tolerance
-// mode; clamped to 273.15 K in check-range mode on the refined path. Throws ErrorNoRoot.
-double T1PH(CalcSettings& s, double p, double h);
-double T1PS(CalcSettings& s, double p, double entropy);
+// p and T from (h,s): the backward p1(h,s) and T1(p,h); in tolerance mode p limited to
+// 0..100 MPa and T raised to 273.15 K, then both refined by RefineRegion1HS.
+SolvedState PT1HS(const CalcSettings& s, double h, double entropy);
+// p from (h,s): without tolerance mode the backward pressure alone (no temperature solved),
+// with it PT1HS.
+SolvedState P1HS(const CalcSettings& s, double h, double entropy);
 
-// p from (h,s); in tolerance mode refined together with T by RefineRegion1HS.
-double P1HS(CalcSettings& s, double h, double entropy);
-// p and T from (h,s); returns 1.0.
-double PT1HS(CalcSettings& s, double h, double entropy, double& p, double& T);
-// T from (h,s).
-double T1HS(CalcSettings& s, double h, double entropy);
+// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the start (p, T). Throws ErrorNoRoot.
+SolvedState RefineRegion1HS(const CalcSettings& s, double h, double entropy, double p, double T);
 
-// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the given start.
-// Returns 1.0; throws ErrorNoRoot.
-double RefineRegion1HS(CalcSettings& s, double h, double entropy, double& p, double& T);
-
-// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the caller's
-// start values. Returns 1.0; throws ErrorNoRoot.
-double SolveRegion1RH(CalcSettings& s, double rho, double h, double& p, double& T);
+// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the start (p, T). Throws
+// ErrorNoRoot.
+SolvedState SolveRegion1RH(const CalcSettings& s, double rho, double h, double p, double T);
 
 }  // namespace qel::steam::region1

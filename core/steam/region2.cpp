@@ -271,16 +271,19 @@ double BackwardTPS(double p, double s) {
   return s > kEntropy2bc ? T2bPS(p, s) : T2cPS(p, s);
 }
 
-// The subregion choice of p(h,s): 2c below s = 5.85 kJ/(kg K), else 2b above h_2ab(s).
-double BackwardPHS(double h, double s) {
+// The subregion choice of p(h,s): 2c below s = 5.85 kJ/(kg K), else 2b above h_2ab(s). Out of
+// line: inlined, its calls cost the solvers of (h,s) more in saved registers than they save.
+[[gnu::noinline]] double BackwardPHS(double h, double s) {
   if (s < kEntropy2bc) return P2cHS(h, s);
   return h > EnthalpyB2ab(s) ? P2bHS(h, s) : P2aHS(h, s);
 }
 
 double ClampT(double T) { return T < kLowestT ? kLowestT : (T > kHighestT ? kHighestT : T); }
 
-// Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance.
-double RefineTPH(const CalcSettings& settings, double p, double h, double T0) {
+// Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance. Out of
+// line, as the one on s(p,T) = s: the state built from the result need not be carried
+// through the loop.
+[[gnu::noinline]] double RefineTPH(const CalcSettings& settings, double p, double h, double T0) {
   const Equation::Isobar<kSumY | kSumYY> isobar(p);
   return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, [&](double T) {
     const Gamma g = isobar.AtT(T);
@@ -289,7 +292,7 @@ double RefineTPH(const CalcSettings& settings, double p, double h, double T0) {
 }
 
 // Newton on s(p,T) = s from T0; ds/dT = cp/T.
-double RefineTPS(const CalcSettings& settings, double p, double s, double T0) {
+[[gnu::noinline]] double RefineTPS(const CalcSettings& settings, double p, double s, double T0) {
   const Equation::Isobar<kSum | kSumY | kSumYY> isobar(p);
   return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, [&](double T) {
     const Gamma g = isobar.AtT(T);
@@ -367,80 +370,62 @@ double EnthalpyB2ab(double s) {
 
 // ---- Solvers ----
 
-double T2PH(CalcSettings& settings, double p, double h) {
+namespace {
+// A refined temperature: check-range mode clamps it to the solved range.
+SolvedState RefinedTemperatureState(const CalcSettings& settings, double p, double T) {
+  SolvedState state = SolvedState::Temperature(2, p, T);
+  if (settings.m_checkRangeMode != 0) {
+    state.ClampBelow(kLowestT);
+    state.ClampAbove(kHighestT);
+  }
+  return state;
+}
+}  // namespace
+
+SolvedState T2PH(const CalcSettings& settings, double p, double h) {
   const double T0 = BackwardTPH(p, h);
-  settings.SetSolvedT(T0);
-  if (settings.m_toleranceMode == 0) return T0;
-  double T = RefineTPH(settings, p, h, ClampT(T0));
-  if (settings.m_checkRangeMode != 0) T = ClampT(T);
-  settings.SetSolvedT(T);
-  return T;
+  if (settings.m_toleranceMode == 0) return SolvedState::Temperature(2, p, T0);
+  return RefinedTemperatureState(settings, p, RefineTPH(settings, p, h, ClampT(T0)));
 }
 
-double T2PS(CalcSettings& settings, double p, double s) {
+SolvedState T2PS(const CalcSettings& settings, double p, double s) {
   double T0 = BackwardTPS(p, s);
-  settings.SetSolvedT(T0);
   if (settings.m_toleranceMode != 0) {
     T0 = ClampT(T0);
   } else if (T0 >= kLowestT) {
-    return T0;
+    return SolvedState::Temperature(2, p, T0);
   } else {
     // Below the triple point the backward equation has no meaning; find the state on the
     // basic equation from its lower end instead.
     T0 = kLowestT;
   }
-  double T = RefineTPS(settings, p, s, T0);
-  if (settings.m_checkRangeMode != 0) T = ClampT(T);
-  settings.SetSolvedT(T);
-  return T;
+  return RefinedTemperatureState(settings, p, RefineTPS(settings, p, s, T0));
 }
 
 namespace {
-// The backward pressure of (h,s), recorded.
-double BackwardPressure(CalcSettings& settings, double h, double s) {
-  const double p = BackwardPHS(h, s);
-  settings.SetSolvedP(p);
-  return p;
-}
-// The backward temperature on the isobar p, recorded.
-double BackwardTemperature(CalcSettings& settings, double p, double h) {
-  const double T = BackwardTPH(p, h);
-  settings.SetSolvedT(T);
-  return T;
-}
 // The backward start moved into the range of region 2, then refined on the basic equation.
-void RefineFromBackward(CalcSettings& settings, double h, double s, double& p, double& T) {
+SolvedState RefineFromBackward(const CalcSettings& settings, double h, double s, double p, double T) {
   p = p < 0 ? 0 : (p > kPressureLimit ? kPressureLimit : p);
-  T = ClampT(T);
-  RefineRegion2HS(settings, h, s, p, T);
+  return RefineRegion2HS(settings, h, s, p, ClampT(T));
 }
 }  // namespace
 
-double P2HS(CalcSettings& settings, double h, double s) {
-  double p = BackwardPressure(settings, h, s);
-  if (settings.m_toleranceMode == 0) return p;
-  double T = BackwardTemperature(settings, p, h);
-  RefineFromBackward(settings, h, s, p, T);
-  return p;
+SolvedState P2HS(const CalcSettings& settings, double h, double s) {
+  const double p = BackwardPHS(h, s);
+  if (settings.m_toleranceMode == 0) return {.pSolved = true, .region = 2, .p = p};
+  return RefineFromBackward(settings, h, s, p, BackwardTPH(p, h));
 }
 
-double PT2HS(CalcSettings& settings, double h, double s, double& p, double& T) {
-  if (s > kEntropyHighStart) {
-    // Beyond the range of the backward equations: iterate from a dilute warm vapour.
-    p = 100.0;
-    T = 400.0;
-    RefineRegion2HS(settings, h, s, p, T);
-  } else {
-    p = BackwardPressure(settings, h, s);
-    T = BackwardTemperature(settings, p, h);
-    if (settings.m_toleranceMode != 0) RefineFromBackward(settings, h, s, p, T);
-  }
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
+SolvedState PT2HS(const CalcSettings& settings, double h, double s) {
+  // Beyond the range of the backward equations: iterate from a dilute warm vapour.
+  if (s > kEntropyHighStart) return RefineRegion2HS(settings, h, s, 100.0, 400.0);
+  const double p = BackwardPHS(h, s);
+  const double T = BackwardTPH(p, h);
+  if (settings.m_toleranceMode == 0) return SolvedState::PressureTemperature(2, p, T);
+  return RefineFromBackward(settings, h, s, p, T);
 }
 
-double RefineRegion2HS(CalcSettings& settings, double h, double s, double& p, double& T) {
+SolvedState RefineRegion2HS(const CalcSettings& settings, double h, double s, double p, double T) {
   const double epsH = settings.m_tolerance * h;
   const double epsS = settings.m_tolerance * s;
   SolveNewton2(
@@ -456,12 +441,10 @@ double RefineRegion2HS(CalcSettings& settings, double h, double s, double& p, do
                               std::fabs(rh) < epsH && std::fabs(rs) < epsS};
       },
       [](double&, double&) {});
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
+  return SolvedState::PressureTemperature(2, p, T);
 }
 
-double SolveRegion2RH(CalcSettings& settings, double rho, double h, double& p, double& T) {
+SolvedState SolveRegion2RH(const CalcSettings& settings, double rho, double h, double p, double T) {
   const double tol = settings.m_tolerance;
   const double epsH = std::fabs(h) > 1 ? std::fabs(tol * h) : tol * 10000;
   const double epsRho = std::fabs(rho) > 1 ? std::fabs(tol * rho) : tol * 10000;
@@ -479,9 +462,7 @@ double SolveRegion2RH(CalcSettings& settings, double rho, double h, double& p, d
         if (pp < 0) pp = 1000.0;
         if (TT < 0) TT = 400.0;
       });
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
+  return SolvedState::PressureTemperature(2, p, T);
 }
 
 }  // namespace qel::steam::region2

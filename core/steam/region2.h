@@ -10,6 +10,7 @@
 #pragma once
 
 #include "../calc_settings.h"
+#include "../solved_state.h"
 #include "../numeric/power_sum.h"
 #include "state_properties.h"
 
@@ -67,23 +68,25 @@ double EnthalpyB2bc(double p);
 // The 2a/2b boundary of the (h,s) equations: h_2ab(s) (SR2-01).
 double EnthalpyB2ab(double s);
 
-// ---- Solvers; each records what it solves in the settings' solved state. ----
+// ---- Solvers; each returns the state it solved, of region 2. ----
 // T from (p,h) and from (p,s): subregion by the IF97 rules, the backward value refined by
-// Newton on the basic equation in tolerance mode. Throw ErrorNoRoot.
-double T2PH(CalcSettings& settings, double p, double h);
-double T2PS(CalcSettings& settings, double p, double s);
+// Newton on the basic equation in tolerance mode from a start within 273.15 K to 1073.15 K;
+// in check-range mode a refined T beyond these ends is clamped to them (the state says so
+// and keeps the refined value). Throw ErrorNoRoot.
+SolvedState T2PH(const CalcSettings& settings, double p, double h);
+SolvedState T2PS(const CalcSettings& settings, double p, double s);
 
-// p from (h,s) by the SR2-01 equations; in tolerance mode refined together with T.
-double P2HS(CalcSettings& settings, double h, double s);
-// p and T from (h,s). Returns 1.0.
-double PT2HS(CalcSettings& settings, double h, double s, double& p, double& T);
+// p from (h,s) by the SR2-01 equations: without tolerance mode the backward pressure alone
+// (no temperature solved), with it refined together with T from the backward start.
+SolvedState P2HS(const CalcSettings& settings, double h, double s);
+// p and T from (h,s).
+SolvedState PT2HS(const CalcSettings& settings, double h, double s);
 
-// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the given start. Returns 1.0;
-// throws ErrorNoRoot.
-double RefineRegion2HS(CalcSettings& settings, double h, double s, double& p, double& T);
+// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the start (p, T). Throws ErrorNoRoot.
+SolvedState RefineRegion2HS(const CalcSettings& settings, double h, double s, double p, double T);
 
-// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the caller's start values.
-// Returns 1.0; throws ErrorNoRoot.
-double SolveRegion2RH(CalcSettings& settings, double rho, double h, double& p, double& T);
+// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the start (p, T). Throws
+// ErrorNoRoot.
+SolvedState SolveRegion2RH(const CalcSettings& settings, double rho, double h, double p, double T);
 
 }  // namespace qel::steam::region2

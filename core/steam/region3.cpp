@@ -512,7 +512,7 @@ double InitialVolumeRegion3(double p, double T) {
 
 // ---- Density of (p,T). ----
 
-double DensityRegion3(CalcSettings& s, double p, double T, double rho0) {
+double DensityRegion3(const CalcSettings& s, double p, double T, double rho0) {
   const Isotherm isotherm(T);
   const double allowed = p * s.m_tolerance;
   IterationLimit limit(s);
@@ -557,7 +557,7 @@ void PressureAndSlope(double rho, double T, double& p, double& dpdrho) {
 // tolerance (or to neighbouring doubles) a root is accepted when its pressure is within
 // p * tolerance, as one of DensityRegion3 is; a top below p is the best the branch has,
 // taken at the lower end of the bracket, the last density known on the rising part.
-double VapourBranchDensity(CalcSettings& s, double p, double T) {
+double VapourBranchDensity(const CalcSettings& s, double p, double T) {
   IterationLimit limit(s);
   double lo = 0.0;
   double hi = kCriticalDensity;
@@ -591,7 +591,7 @@ double VapourBranchDensity(CalcSettings& s, double p, double T) {
 constexpr double kNearCriticalBand = 1e-3;  // K
 }  // namespace
 
-double VapourDensityRegion3(CalcSettings& s, double p, double T, double rho0) {
+double VapourDensityRegion3(const CalcSettings& s, double p, double T, double rho0) {
   // At the critical temperature itself both lines are the one critical state.
   if (!(T > kCriticalTemperature - kNearCriticalBand && T < kCriticalTemperature)) {
     return DensityRegion3(s, p, T, rho0);
@@ -609,14 +609,14 @@ double VapourDensityRegion3(CalcSettings& s, double p, double T, double rho0) {
   return VapourBranchDensity(s, p, T);
 }
 
-double D3PT(CalcSettings& s, double p, double T) {
+double D3PT(const CalcSettings& s, double p, double T) {
   const double rho = 1.0 / InitialVolumeRegion3(p, T);
   return s.m_toleranceMode ? DensityRegion3(s, p, T, rho) : rho;
 }
 
-double ThermCond3PT(CalcSettings& s, double p, double T) { return ThermCond3RT(D3PT(s, p, T), T); }
+double ThermCond3PT(const CalcSettings& s, double p, double T) { return ThermCond3RT(D3PT(s, p, T), T); }
 
-double AllProperties3PT(CalcSettings& s, double p, double T, StateProperties& out) {
+double AllProperties3PT(const CalcSettings& s, double p, double T, StateProperties& out) {
   return AllProperties3RT(D3PT(s, p, T), T, out);
 }
 

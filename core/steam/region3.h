@@ -8,7 +8,6 @@
 // Nothing here tests the state against the limits of region 3; outside them the equation
 // is evaluated as it stands. At a density of zero or below the logarithmic term n1 ln delta
 // is undefined, so the entropy and the all-properties outputs are not finite there.
-// Nothing here writes the solved state.
 #pragma once
 
 #include "../calc_settings.h"
@@ -70,7 +69,7 @@ double InitialVolumeRegion3(double p, double T);
 // Throws ErrorNoRoot at the iteration limit, at once for a residual that is not finite
 // (NaN or infinite inputs), which could never converge, and for an iteration that makes no
 // more progress (the rules of IterationLimit).
-double DensityRegion3(CalcSettings& s, double p, double T, double rho0);
+double DensityRegion3(const CalcSettings& s, double p, double T, double rho0);
 
 // The density of the saturated vapour at (p,T), p the saturation pressure of T above
 // 623.15 K: DensityRegion3 from rho0, the auxiliary vapour density. Within a millikelvin
@@ -83,16 +82,16 @@ double DensityRegion3(CalcSettings& s, double p, double T, double rho0);
 // compressibility, which divide by (dp/drho)_T, grow without bound, as at any spinodal).
 // At the critical temperature the one critical state of both lines. Throws ErrorNoRoot as
 // DensityRegion3 does, and for a root of the branch that misses the tolerance.
-double VapourDensityRegion3(CalcSettings& s, double p, double T, double rho0);
+double VapourDensityRegion3(const CalcSettings& s, double p, double T, double rho0);
 
 // The density of (p,T) as every (p,T) property of region 3 takes it: the start fit, and
 // in tolerance mode its refinement by DensityRegion3.
-double D3PT(CalcSettings& s, double p, double T);
+double D3PT(const CalcSettings& s, double p, double T);
 
 // Thermal conductivity at (p,T), at the density of D3PT.
-double ThermCond3PT(CalcSettings& s, double p, double T);
+double ThermCond3PT(const CalcSettings& s, double p, double T);
 
 // All 14 outputs at (p,T), at the density of D3PT. Returns 1.0.
-double AllProperties3PT(CalcSettings& s, double p, double T, StateProperties& out);
+double AllProperties3PT(const CalcSettings& s, double p, double T, StateProperties& out);
 
 }  // namespace qel::steam::region3

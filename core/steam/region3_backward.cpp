@@ -430,21 +430,6 @@ double EnthalpySlopeT(const State3& st, double rho) { return st.cv + st.dpdT / r
 double EntropySlopeRho(const State3& st, double rho) { return -st.dpdT / (rho * rho); }
 double EntropySlopeT(const State3& st, double T) { return st.cv / T; }
 
-// ---- (h,s) steps shared by the solvers. ----
-
-// The backward pressure of (h,s), recorded.
-double BackwardPressure(CalcSettings& settings, double h, double s) {
-  const double p = BackwardPHS(h, s);
-  settings.SetSolvedP(p);
-  return p;
-}
-// The backward temperature on the isobar p, recorded.
-double BackwardTemperature(CalcSettings& settings, double p, double h) {
-  const double T = BackwardTPH(p, h);
-  settings.SetSolvedT(T);
-  return T;
-}
-
 }  // namespace
 
 // ---- Boundaries ----
@@ -471,51 +456,33 @@ double P3bHS(double h, double s) {
 
 // ---- (p,h) and (p,s) ----
 
-double T3PH(CalcSettings& settings, double p, double h) {
-  double T = BackwardTPH(p, h);
-  settings.SetSolvedT(T);
-  if (settings.m_toleranceMode != 0) {
-    double rho = 1.0 / BackwardVPH(p, h);
-    RefineRegion3PH(settings, p, h, rho, T);
-    settings.SetSolvedT(T);
-  }
-  return T;
+SolvedState T3PH(const CalcSettings& settings, double p, double h) {
+  const double T = BackwardTPH(p, h);
+  if (settings.m_toleranceMode == 0) return SolvedState::Temperature(3, p, T);
+  return RefineRegion3PH(settings, p, h, 1.0 / BackwardVPH(p, h), T);
 }
 
-double V3PH(CalcSettings& settings, double p, double h) {
+Solved<double> V3PH(const CalcSettings& settings, double p, double h) {
   const double v = BackwardVPH(p, h);
-  if (settings.m_toleranceMode == 0) return v;
-  double T = BackwardTPH(p, h);
-  settings.SetSolvedT(T);
-  double rho = 1.0 / v;
-  RefineRegion3PH(settings, p, h, rho, T);
-  settings.SetSolvedT(T);
-  return 1.0 / rho;
+  if (settings.m_toleranceMode == 0) return {v, {.region = 3, .p = p}};
+  const SolvedState state = RefineRegion3PH(settings, p, h, 1.0 / v, BackwardTPH(p, h));
+  return {1.0 / state.rho, state};
 }
 
-double T3PS(CalcSettings& settings, double p, double s) {
-  double T = BackwardTPS(p, s);
-  settings.SetSolvedT(T);
-  if (settings.m_toleranceMode != 0) {
-    double rho = 1.0 / BackwardVPS(p, s);
-    RefineRegion3PS(settings, p, s, rho, T);
-    settings.SetSolvedT(T);
-  }
-  return T;
+SolvedState T3PS(const CalcSettings& settings, double p, double s) {
+  const double T = BackwardTPS(p, s);
+  if (settings.m_toleranceMode == 0) return SolvedState::Temperature(3, p, T);
+  return RefineRegion3PS(settings, p, s, 1.0 / BackwardVPS(p, s), T);
 }
 
-double V3PS(CalcSettings& settings, double p, double s) {
+Solved<double> V3PS(const CalcSettings& settings, double p, double s) {
   const double v = BackwardVPS(p, s);
-  if (settings.m_toleranceMode == 0) return v;
-  double T = BackwardTPS(p, s);
-  settings.SetSolvedT(T);
-  double rho = 1.0 / v;
-  RefineRegion3PS(settings, p, s, rho, T);
-  settings.SetSolvedT(T);
-  return 1.0 / rho;
+  if (settings.m_toleranceMode == 0) return {v, {.region = 3, .p = p}};
+  const SolvedState state = RefineRegion3PS(settings, p, s, 1.0 / v, BackwardTPS(p, s));
+  return {1.0 / state.rho, state};
 }
 
-double RefineRegion3PH(CalcSettings& settings, double p, double h, double& rho, double& T) {
+SolvedState RefineRegion3PH(const CalcSettings& settings, double p, double h, double rho, double T) {
   SolveNewton2OnSteps(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
                       [&](double r, double t) {
                         const State3 st = StateAt(r, t);
@@ -528,11 +495,10 @@ double RefineRegion3PH(CalcSettings& settings, double p, double h, double& rho, 
                                               st.dpdT,
                                               false};
                       });
-  settings.SetSolvedT(T);
-  return 1.0;
+  return {.TSolved = true, .region = 3, .p = p, .T = T, .rho = rho};
 }
 
-double RefineRegion3PS(CalcSettings& settings, double p, double s, double& rho, double& T) {
+SolvedState RefineRegion3PS(const CalcSettings& settings, double p, double s, double rho, double T) {
   SolveNewton2OnSteps(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
                       [&](double r, double t) {
                         const State3 st = StateAt(r, t);
@@ -545,13 +511,12 @@ double RefineRegion3PS(CalcSettings& settings, double p, double s, double& rho, 
                                               st.dpdT,
                                               false};
                       });
-  settings.SetSolvedT(T);
-  return 1.0;
+  return {.TSolved = true, .region = 3, .p = p, .T = T, .rho = rho};
 }
 
 // ---- (h,s) ----
 
-double RefineRegion3HS(CalcSettings& settings, double h, double s, double& rho, double& T) {
+SolvedState RefineRegion3HS(const CalcSettings& settings, double h, double s, double rho, double T) {
   const double epsH = settings.m_tolerance * h;
   const double epsS = settings.m_tolerance * s;
   SolveNewton2(
@@ -569,82 +534,70 @@ double RefineRegion3HS(CalcSettings& settings, double h, double s, double& rho, 
                               std::fabs(rh) < epsH && std::fabs(rs) < epsS};
       },
       [](double&, double&) {});
-  settings.SetSolvedT(T);
-  return 1.0;
+  return {.TSolved = true, .region = 3, .T = T, .rho = rho};
 }
 
-double P3HS(CalcSettings& settings, double h, double s) {
-  double p = BackwardPressure(settings, h, s);
-  if (settings.m_toleranceMode != 0) {
-    double T = BackwardTemperature(settings, p, h);
-    double rho = 1.0 / BackwardVPS(p, s);
-    RefineRegion3HS(settings, h, s, rho, T);
-    p = P3RT(rho, T);
-    settings.SetSolvedT(T);
-  }
-  settings.SetSolvedP(p);
-  return p;
+namespace {
+// The backward pressure of (h,s) and the state refined from it and the backward T(p,h) and
+// v(p,s), its pressure from the basic equation.
+SolvedState RefineFromBackwardPressure(const CalcSettings& settings, double h, double s, double p) {
+  SolvedState state = RefineRegion3HS(settings, h, s, 1.0 / BackwardVPS(p, s), BackwardTPH(p, h));
+  state.p = P3RT(state.rho, state.T);
+  state.pSolved = true;
+  return state;
 }
+}  // namespace
 
-double PT3HS(CalcSettings& settings, double h, double s, double& p, double& T) {
-  p = BackwardPressure(settings, h, s);
-  T = BackwardTemperature(settings, p, h);
-  if (settings.m_toleranceMode != 0) {
-    double rho = 1.0 / BackwardVPS(p, s);
-    RefineRegion3HS(settings, h, s, rho, T);
-    p = P3RT(rho, T);
-  }
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
-}
-
-double BackwardT3HS(CalcSettings& settings, double h, double s) {
-  const double p = BackwardPressure(settings, h, s);
-  return BackwardTemperature(settings, p, h);
-}
-
-double T3HS(CalcSettings& settings, double h, double s) {
-  double p = BackwardPressure(settings, h, s);
-  double T = BackwardTemperature(settings, p, h);
-  if (settings.m_toleranceMode != 0) {
-    if (p > kPressureLimit) p = kPressureLimit;
-    double rho = 1.0 / BackwardVPS(p, s);
-    RefineRegion3HS(settings, h, s, rho, T);
-    if (settings.m_checkRangeMode != 0) p = P3RT(rho, T);
-  }
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return T;
-}
-
-double V3HS(CalcSettings& settings, double h, double s) {
-  const double p = BackwardPressure(settings, h, s);
-  double v = BackwardVPS(p, s);
-  if (settings.m_toleranceMode != 0) {
-    double T = BackwardTemperature(settings, p, h);
-    double rho = 1.0 / v;
-    RefineRegion3HS(settings, h, s, rho, T);
-    settings.SetSolvedT(T);
-    v = 1.0 / rho;
-  }
-  settings.SetSolvedP(p);
-  return v;
-}
-
-double RT3HS(CalcSettings& settings, double h, double s, double& rho, double& T) {
-  T = BackwardT3HS(settings, h, s);
+SolvedState P3HS(const CalcSettings& settings, double h, double s) {
   const double p = BackwardPHS(h, s);
-  rho = 1.0 / BackwardVPS(p, s);
-  if (settings.m_toleranceMode != 0) RefineRegion3HS(settings, h, s, rho, T);
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
+  if (settings.m_toleranceMode == 0) return {.pSolved = true, .region = 3, .p = p};
+  return RefineFromBackwardPressure(settings, h, s, p);
+}
+
+SolvedState BackwardT3HS(double h, double s) {
+  const double p = BackwardPHS(h, s);
+  return {.TSolved = true, .pSolved = true, .region = 3, .p = p, .T = BackwardTPH(p, h)};
+}
+
+SolvedState PT3HS(const CalcSettings& settings, double h, double s) {
+  if (settings.m_toleranceMode == 0) return BackwardT3HS(h, s);
+  return RefineFromBackwardPressure(settings, h, s, BackwardPHS(h, s));
+}
+
+SolvedState T3HS(const CalcSettings& settings, double h, double s) {
+  const SolvedState backward = BackwardT3HS(h, s);
+  if (settings.m_toleranceMode == 0) return backward;
+  const double p = backward.p > kPressureLimit ? kPressureLimit : backward.p;
+  SolvedState state = RefineRegion3HS(settings, h, s, 1.0 / BackwardVPS(p, s), backward.T);
+  state.p = settings.m_checkRangeMode != 0 ? P3RT(state.rho, state.T) : p;
+  state.pSolved = true;
+  return state;
+}
+
+Solved<double> V3HS(const CalcSettings& settings, double h, double s) {
+  const double p = BackwardPHS(h, s);
+  const double v = BackwardVPS(p, s);
+  if (settings.m_toleranceMode == 0) return {v, {.pSolved = true, .region = 3, .p = p}};
+  SolvedState state = RefineRegion3HS(settings, h, s, 1.0 / v, BackwardTPH(p, h));
+  state.p = p;
+  state.pSolved = true;
+  return {1.0 / state.rho, state};
+}
+
+SolvedState RT3HS(const CalcSettings& settings, double h, double s) {
+  SolvedState state = BackwardT3HS(h, s);
+  state.rho = 1.0 / BackwardVPS(state.p, s);
+  if (settings.m_toleranceMode == 0) return state;
+  const double p = state.p;
+  state = RefineRegion3HS(settings, h, s, state.rho, state.T);
+  state.p = p;
+  state.pSolved = true;
+  return state;
 }
 
 // ---- (rho,h) ----
 
-double SolveRegion3RH(CalcSettings& settings, double rho, double h, double T0) {
+SolvedState SolveRegion3RH(const CalcSettings& settings, double rho, double h, double T0) {
   // Stops when |h(rho,T) - h| <= h * tolerance; the band of SolveNewtonOnValue is strict,
   // so it is the next double above that limit.
   const double band = std::nextafter(settings.m_tolerance * h, std::numeric_limits<double>::infinity());
@@ -654,8 +607,7 @@ double SolveRegion3RH(CalcSettings& settings, double rho, double h, double T0) {
     f = st.h;
     dfdT = EnthalpySlopeT(st, rho);
   });
-  settings.SetSolvedT(T);
-  return T;
+  return {.TSolved = true, .region = 3, .T = T, .rho = rho};
 }
 
 double DensityDerivative3PT(double, double) { Fail(ErrorNotImplemented); }

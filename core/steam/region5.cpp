@@ -84,58 +84,35 @@ double StartPressureHS(double h, double s) {
 
 // ---- Solvers ----
 
-double T5PH(CalcSettings& settings, double p, double h) {
+SolvedState T5PH(const CalcSettings& settings, double p, double h) {
   const double T0 = StartTemperatureH(h);
   const double bound = T0 * settings.m_tolerance;
   const Equation::Isobar<kSumY | kSumYY> isobar(p);
-  double T = SolveNewtonBounded(settings, T0, bound, [&](double t) {
+  const double T = SolveNewtonBounded(settings, T0, bound, [&](double t) {
     const Gamma g = isobar.AtT(t);
     return (Equation::Enthalpy(g) - h) / Equation::IsobaricHeat(g, t);
   });
-  T = SnapToUpperEnd(settings, T, bound);
-  settings.SetSolvedT(T);
-  return T;
+  return {.TSolved = true, .region = 5, .p = p, .T = SnapToUpperEnd(settings, T, bound)};
 }
 
-double T5PS(CalcSettings& settings, double p, double s) {
+SolvedState T5PS(const CalcSettings& settings, double p, double s) {
   const double T0 = StartTemperatureS(s);
   const double bound = T0 * settings.m_tolerance;
   const Equation::Isobar<kSum | kSumY | kSumYY> isobar(p);
-  double T = SolveNewtonBounded(settings, T0, bound, [&](double t) {
+  const double T = SolveNewtonBounded(settings, T0, bound, [&](double t) {
     const Gamma g = isobar.AtT(t);
     return (Equation::Entropy(g, t) - s) * t / Equation::IsobaricHeat(g, t);
   });
-  T = SnapToUpperEnd(settings, T, bound);
-  settings.SetSolvedT(T);
-  return T;
+  return {.TSolved = true, .region = 5, .p = p, .T = SnapToUpperEnd(settings, T, bound)};
 }
 
 // The start fits are far too rough to be results (tens of kelvin, percents of pressure),
 // so (h,s) states are refined on the basic equation whatever the tolerance mode.
-double PT5HS(CalcSettings& settings, double h, double s, double& p, double& T) {
-  T = StartTemperatureH(h);
-  p = StartPressureHS(h, s);
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  RefineRegion5HS(settings, h, s, p, T);
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
+SolvedState PT5HS(const CalcSettings& settings, double h, double s) {
+  return RefineRegion5HS(settings, h, s, StartPressureHS(h, s), StartTemperatureH(h));
 }
 
-double P5HS(CalcSettings& settings, double h, double s) {
-  double p, T;
-  PT5HS(settings, h, s, p, T);
-  return p;
-}
-
-double T5HS(CalcSettings& settings, double h, double s) {
-  double p, T;
-  PT5HS(settings, h, s, p, T);
-  return T;
-}
-
-double RefineRegion5HS(CalcSettings& settings, double h, double s, double& p, double& T) {
+SolvedState RefineRegion5HS(const CalcSettings& settings, double h, double s, double p, double T) {
   const double epsH = settings.m_tolerance * h;
   const double epsS = settings.m_tolerance * s;
   SolveNewton2(
@@ -149,12 +126,10 @@ double RefineRegion5HS(CalcSettings& settings, double h, double s, double& p, do
                               std::fabs(rh) < epsH && std::fabs(rs) < epsS};
       },
       [](double&, double&) {});
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
+  return SolvedState::PressureTemperature(5, p, T);
 }
 
-double SolveRegion5RH(CalcSettings& settings, double rho, double h, double& p, double& T) {
+SolvedState SolveRegion5RH(const CalcSettings& settings, double rho, double h, double p, double T) {
   const double tol = settings.m_tolerance;
   const double epsH = std::fabs(h) > 1 ? tol * h : tol * 10000;
   const double epsRho = std::fabs(rho) > 1 ? tol * rho : tol * 10000;
@@ -172,9 +147,7 @@ double SolveRegion5RH(CalcSettings& settings, double rho, double h, double& p, d
         if (pp < 0) pp = 1000.0;
         if (TT < 0) TT = 1300.0;
       });
-  settings.SetSolvedP(p);
-  settings.SetSolvedT(T);
-  return 1.0;
+  return SolvedState::PressureTemperature(5, p, T);
 }
 
 }  // namespace qel::steam::region5

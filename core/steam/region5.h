@@ -8,6 +8,7 @@
 #pragma once
 
 #include "../calc_settings.h"
+#include "../solved_state.h"
 #include "state_properties.h"
 
 namespace qel::steam::region5 {
@@ -41,22 +42,20 @@ double StartTemperatureH(double h);             // T0(h)
 double StartTemperatureS(double s);             // T0(s)
 double StartPressureHS(double h, double s);     // p0(h,s)
 
-// ---- Solvers; each records what it solves in the settings' solved state. ----
-// T from (p,h) and from (p,s) by Newton on the basic equation. Throw ErrorNoRoot.
-double T5PH(CalcSettings& settings, double p, double h);
-double T5PS(CalcSettings& settings, double p, double s);
+// ---- Solvers; each returns the state it solved, of region 5. ----
+// T from (p,h) and from (p,s) by Newton on the basic equation; in check-range mode a result
+// within the stop bound above 2273.15 K is that end. Throw ErrorNoRoot.
+SolvedState T5PH(const CalcSettings& settings, double p, double h);
+SolvedState T5PS(const CalcSettings& settings, double p, double s);
 
-// p, T, and both, from (h,s): the start fits refined by RefineRegion5HS.
-double P5HS(CalcSettings& settings, double h, double s);
-double T5HS(CalcSettings& settings, double h, double s);
-double PT5HS(CalcSettings& settings, double h, double s, double& p, double& T);  // returns 1.0
+// p and T from (h,s): the start fits refined by RefineRegion5HS.
+SolvedState PT5HS(const CalcSettings& settings, double h, double s);
 
-// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the given start. Returns 1.0;
-// throws ErrorNoRoot.
-double RefineRegion5HS(CalcSettings& settings, double h, double s, double& p, double& T);
+// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the start (p, T). Throws ErrorNoRoot.
+SolvedState RefineRegion5HS(const CalcSettings& settings, double h, double s, double p, double T);
 
-// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the caller's start values.
-// Returns 1.0; throws ErrorNoRoot.
-double SolveRegion5RH(CalcSettings& settings, double rho, double h, double& p, double& T);
+// 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the start (p, T). Throws
+// ErrorNoRoot.
+SolvedState SolveRegion5RH(const CalcSettings& settings, double rho, double h, double p, double T);
 
 }  // namespace qel::steam::region5

@@ -48,9 +48,8 @@ int TestB23(double p, double x, double d) {
 // Between the saturated states of region 3 (saturation temperatures above 623.15 K): the
 // liquid side and the dense vapour below the B23 line are region 3, between them region 4.
 template <class Q>
-int SaturationTest(CalcSettings& settings, double p, double x, double d) {
+int SaturationTest(const CalcSettings& settings, double p, double x, double d) {
   const double Ts = SaturationTemperature(p);
-  settings.SetSolvedT(Ts);
   const double rhoLiquid = region3::DensityRegion3(settings, p, Ts, RoughWaterDensity(Ts));
   if (Q::Region3(rhoLiquid, Ts) >= x) return 3;
   const double rhoVapour = region3::VapourDensityRegion3(settings, p, Ts, RoughSteamDensity(Ts));
@@ -60,7 +59,7 @@ int SaturationTest(CalcSettings& settings, double p, double x, double d) {
 
 }  // namespace
 
-int RegionPH(CalcSettings& settings, double p, double h) {
+int RegionPH(const CalcSettings& settings, double p, double h) {
   using Q = ByEnthalpy;
   const double d = 1 + settings.m_tolerance;
   if (p > kHighTemperaturePressureLimit) {
@@ -93,7 +92,6 @@ int RegionPH(CalcSettings& settings, double p, double h) {
       return Test25<Q>(p, h, d);
     }
     const double Ts = SaturationTemperature(p);
-    settings.SetSolvedT(Ts);
     if (h < 1670858.22) return h <= region1::H1PT(p, Ts) ? 1 : 4;
     if (h < 2500892.617817171) return 4;
     return h < region2::H2PT(p, Ts) ? 4 : 2;
@@ -101,7 +99,7 @@ int RegionPH(CalcSettings& settings, double p, double h) {
   return Test25<Q>(p, h, d);
 }
 
-int RegionPS(CalcSettings& settings, double p, double s) {
+int RegionPS(const CalcSettings& settings, double p, double s) {
   using Q = ByEntropy;
   const double d = 1 + settings.m_tolerance;
   if (p > kHighTemperaturePressureLimit) {
@@ -129,7 +127,6 @@ int RegionPS(CalcSettings& settings, double p, double s) {
   }
   if (p >= kLowestSaturationPressure) {
     const double Ts = SaturationTemperature(p);
-    settings.SetSolvedT(Ts);
     if (s <= region1::S1PT(p, Ts)) return 1;
     if (s < region2::S2PT(p, Ts)) return 4;
     return Test25<Q>(p, s, d);

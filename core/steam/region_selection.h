@@ -12,13 +12,12 @@
 namespace qel::steam {
 
 // Region of (p,h) and of (p,s). Most boundary comparisons are widened by the factor
-// 1 + m_tolerance. Where the saturation temperature of p is computed it is recorded as the
-// solved temperature. The near-critical band solves the region-3 densities of the two
+// 1 + m_tolerance. The near-critical band solves the region-3 densities of the two
 // saturated states (whatever the tolerance mode): ErrorNoRoot when such a solve fails.
-int RegionPH(CalcSettings& settings, double p, double h);
-int RegionPS(CalcSettings& settings, double p, double s);
+int RegionPH(const CalcSettings& settings, double p, double h);
+int RegionPS(const CalcSettings& settings, double p, double s);
 
-// Region of (h,s). Reads no setting and records nothing.
+// Region of (h,s). Reads no setting.
 int RegionHS(double h, double s);
 
 // Enthalpy of the boundary between regions 2 and 5 (the 1073.15 K isotherm) as a function

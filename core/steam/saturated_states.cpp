@@ -15,14 +15,14 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-using DensitySolver = double (*)(CalcSettings&, double p, double T, double rho0);
+using DensitySolver = double (*)(const CalcSettings&, double p, double T, double rho0);
 
 // The point of the line at T: regions 1 and 2 need only p_s; region 3 needs the density of
 // the line, solved from the line's auxiliary density (on the vapour line never a density
 // on the liquid side). A start or a pressure that is not finite (T above 647.096 K, NaN or
 // infinite T) gives a NaN density, so that every property of such a point is NaN, as the
 // formulas give it; the iteration is not entered then.
-SaturatedPoint Point(CalcSettings& s, double T, int lowRegion, double (*startDensity)(double),
+SaturatedPoint Point(const CalcSettings& s, double T, int lowRegion, double (*startDensity)(double),
                      DensitySolver density) {
   SaturatedPoint at{T, SaturationPressure(T), kNaN, lowRegion};
   if (T > kSaturatedRegion3Temperature) {
@@ -51,10 +51,10 @@ double Density3(double rho, double) { return rho; }
 
 }  // namespace
 
-SaturatedPoint SaturatedWaterPoint(CalcSettings& s, double T) {
+SaturatedPoint SaturatedWaterPoint(const CalcSettings& s, double T) {
   return Point(s, T, 1, RoughWaterDensity, region3::DensityRegion3);
 }
-SaturatedPoint SaturatedSteamPoint(CalcSettings& s, double T) {
+SaturatedPoint SaturatedSteamPoint(const CalcSettings& s, double T) {
   return Point(s, T, 2, RoughSteamDensity, region3::VapourDensityRegion3);
 }
 
@@ -97,32 +97,32 @@ double CvTwoPhaseAt(const SaturatedPoint& at) {
   return r.cv - at.T * (r.dvdTp / r.dvdpT + a) * (a * r.dvdpT + r.dvdTp);
 }
 
-double VSWT(CalcSettings& s, double T) { return VolumeAt(SaturatedWaterPoint(s, T)); }
-double VSST(CalcSettings& s, double T) { return VolumeAt(SaturatedSteamPoint(s, T)); }
-double DSWT(CalcSettings& s, double T) { return DensityAt(SaturatedWaterPoint(s, T)); }
-double DSST(CalcSettings& s, double T) { return DensityAt(SaturatedSteamPoint(s, T)); }
-double USWT(CalcSettings& s, double T) { return InternalEnergyAt(SaturatedWaterPoint(s, T)); }
-double USST(CalcSettings& s, double T) { return InternalEnergyAt(SaturatedSteamPoint(s, T)); }
-double SSWT(CalcSettings& s, double T) { return EntropyAt(SaturatedWaterPoint(s, T)); }
-double SSST(CalcSettings& s, double T) { return EntropyAt(SaturatedSteamPoint(s, T)); }
-double HSWT(CalcSettings& s, double T) { return EnthalpyAt(SaturatedWaterPoint(s, T)); }
-double HSST(CalcSettings& s, double T) { return EnthalpyAt(SaturatedSteamPoint(s, T)); }
-double CpSWT(CalcSettings& s, double T) { return CpAt(SaturatedWaterPoint(s, T)); }
-double CpSST(CalcSettings& s, double T) { return CpAt(SaturatedSteamPoint(s, T)); }
-double CvSWT(CalcSettings& s, double T) { return CvAt(SaturatedWaterPoint(s, T)); }
-double CvSST(CalcSettings& s, double T) { return CvAt(SaturatedSteamPoint(s, T)); }
-double WSWT(CalcSettings& s, double T) { return SpeedOfSoundAt(SaturatedWaterPoint(s, T)); }
-double WSST(CalcSettings& s, double T) { return SpeedOfSoundAt(SaturatedSteamPoint(s, T)); }
-double KSWT(CalcSettings& s, double T) { return IsentropicExponentAt(SaturatedWaterPoint(s, T)); }
-double KSST(CalcSettings& s, double T) { return IsentropicExponentAt(SaturatedSteamPoint(s, T)); }
-double JouleThompsonSWT(CalcSettings& s, double T) { return JouleThompsonAt(SaturatedWaterPoint(s, T)); }
-double JouleThompsonSST(CalcSettings& s, double T) { return JouleThompsonAt(SaturatedSteamPoint(s, T)); }
-double CvDPSWT(CalcSettings& s, double T) { return CvTwoPhaseAt(SaturatedWaterPoint(s, T)); }
-double CvDPSST(CalcSettings& s, double T) { return CvTwoPhaseAt(SaturatedSteamPoint(s, T)); }
-double AllPropertiesSWT(CalcSettings& s, double T, StateProperties& out) {
+double VSWT(const CalcSettings& s, double T) { return VolumeAt(SaturatedWaterPoint(s, T)); }
+double VSST(const CalcSettings& s, double T) { return VolumeAt(SaturatedSteamPoint(s, T)); }
+double DSWT(const CalcSettings& s, double T) { return DensityAt(SaturatedWaterPoint(s, T)); }
+double DSST(const CalcSettings& s, double T) { return DensityAt(SaturatedSteamPoint(s, T)); }
+double USWT(const CalcSettings& s, double T) { return InternalEnergyAt(SaturatedWaterPoint(s, T)); }
+double USST(const CalcSettings& s, double T) { return InternalEnergyAt(SaturatedSteamPoint(s, T)); }
+double SSWT(const CalcSettings& s, double T) { return EntropyAt(SaturatedWaterPoint(s, T)); }
+double SSST(const CalcSettings& s, double T) { return EntropyAt(SaturatedSteamPoint(s, T)); }
+double HSWT(const CalcSettings& s, double T) { return EnthalpyAt(SaturatedWaterPoint(s, T)); }
+double HSST(const CalcSettings& s, double T) { return EnthalpyAt(SaturatedSteamPoint(s, T)); }
+double CpSWT(const CalcSettings& s, double T) { return CpAt(SaturatedWaterPoint(s, T)); }
+double CpSST(const CalcSettings& s, double T) { return CpAt(SaturatedSteamPoint(s, T)); }
+double CvSWT(const CalcSettings& s, double T) { return CvAt(SaturatedWaterPoint(s, T)); }
+double CvSST(const CalcSettings& s, double T) { return CvAt(SaturatedSteamPoint(s, T)); }
+double WSWT(const CalcSettings& s, double T) { return SpeedOfSoundAt(SaturatedWaterPoint(s, T)); }
+double WSST(const CalcSettings& s, double T) { return SpeedOfSoundAt(SaturatedSteamPoint(s, T)); }
+double KSWT(const CalcSettings& s, double T) { return IsentropicExponentAt(SaturatedWaterPoint(s, T)); }
+double KSST(const CalcSettings& s, double T) { return IsentropicExponentAt(SaturatedSteamPoint(s, T)); }
+double JouleThompsonSWT(const CalcSettings& s, double T) { return JouleThompsonAt(SaturatedWaterPoint(s, T)); }
+double JouleThompsonSST(const CalcSettings& s, double T) { return JouleThompsonAt(SaturatedSteamPoint(s, T)); }
+double CvDPSWT(const CalcSettings& s, double T) { return CvTwoPhaseAt(SaturatedWaterPoint(s, T)); }
+double CvDPSST(const CalcSettings& s, double T) { return CvTwoPhaseAt(SaturatedSteamPoint(s, T)); }
+double AllPropertiesSWT(const CalcSettings& s, double T, StateProperties& out) {
   return AllPropertiesAt(SaturatedWaterPoint(s, T), out);
 }
-double AllPropertiesSST(CalcSettings& s, double T, StateProperties& out) {
+double AllPropertiesSST(const CalcSettings& s, double T, StateProperties& out) {
   return AllPropertiesAt(SaturatedSteamPoint(s, T), out);
 }
 

@@ -16,7 +16,7 @@
 // Nothing here tests T: below 273.15 K the equations are evaluated as they stand, and above
 // 647.096 K (or for a NaN temperature) the auxiliary start densities and therefore the
 // results are not finite (NaN, not an error code). The only code thrown is ErrorNoRoot from
-// the region-3 density iteration above 623.15 K. Nothing here writes the solved state.
+// the region-3 density iteration above 623.15 K.
 #pragma once
 
 #include "../calc_settings.h"
@@ -39,8 +39,8 @@ struct SaturatedPoint {
 
 // The saturated-liquid and the saturated-vapour point at T. Throw ErrorNoRoot when the
 // region-3 density iteration reaches the iteration limit.
-SaturatedPoint SaturatedWaterPoint(CalcSettings& s, double T);
-SaturatedPoint SaturatedSteamPoint(CalcSettings& s, double T);
+SaturatedPoint SaturatedWaterPoint(const CalcSettings& s, double T);
+SaturatedPoint SaturatedSteamPoint(const CalcSettings& s, double T);
 
 // Properties of a point.
 double VolumeAt(const SaturatedPoint& at);
@@ -60,33 +60,33 @@ double AllPropertiesAt(const SaturatedPoint& at, StateProperties& out);
 double CvTwoPhaseAt(const SaturatedPoint& at);
 
 // ---- One operation per property and line. ----
-double VSWT(CalcSettings& s, double T);  // v'
-double VSST(CalcSettings& s, double T);  // v''
-double DSWT(CalcSettings& s, double T);  // rho'
-double DSST(CalcSettings& s, double T);  // rho''
-double USWT(CalcSettings& s, double T);
-double USST(CalcSettings& s, double T);
-double SSWT(CalcSettings& s, double T);
-double SSST(CalcSettings& s, double T);
-double HSWT(CalcSettings& s, double T);
-double HSST(CalcSettings& s, double T);
-double CpSWT(CalcSettings& s, double T);
-double CpSST(CalcSettings& s, double T);
+double VSWT(const CalcSettings& s, double T);  // v'
+double VSST(const CalcSettings& s, double T);  // v''
+double DSWT(const CalcSettings& s, double T);  // rho'
+double DSST(const CalcSettings& s, double T);  // rho''
+double USWT(const CalcSettings& s, double T);
+double USST(const CalcSettings& s, double T);
+double SSWT(const CalcSettings& s, double T);
+double SSST(const CalcSettings& s, double T);
+double HSWT(const CalcSettings& s, double T);
+double HSST(const CalcSettings& s, double T);
+double CpSWT(const CalcSettings& s, double T);
+double CpSST(const CalcSettings& s, double T);
 // cv of the single-phase state on the line.
-double CvSWT(CalcSettings& s, double T);
-double CvSST(CalcSettings& s, double T);
-double WSWT(CalcSettings& s, double T);
-double WSST(CalcSettings& s, double T);
+double CvSWT(const CalcSettings& s, double T);
+double CvSST(const CalcSettings& s, double T);
+double WSWT(const CalcSettings& s, double T);
+double WSST(const CalcSettings& s, double T);
 // Isentropic exponent w^2 / (v p_s).
-double KSWT(CalcSettings& s, double T);
-double KSST(CalcSettings& s, double T);
-double JouleThompsonSWT(CalcSettings& s, double T);
-double JouleThompsonSST(CalcSettings& s, double T);
+double KSWT(const CalcSettings& s, double T);
+double KSST(const CalcSettings& s, double T);
+double JouleThompsonSWT(const CalcSettings& s, double T);
+double JouleThompsonSST(const CalcSettings& s, double T);
 // cv on the two-phase side of the line; larger than the single-phase cv.
-double CvDPSWT(CalcSettings& s, double T);
-double CvDPSST(CalcSettings& s, double T);
+double CvDPSWT(const CalcSettings& s, double T);
+double CvDPSST(const CalcSettings& s, double T);
 // The 14 outputs on the line. Return 1.0.
-double AllPropertiesSWT(CalcSettings& s, double T, StateProperties& out);
-double AllPropertiesSST(CalcSettings& s, double T, StateProperties& out);
+double AllPropertiesSWT(const CalcSettings& s, double T, StateProperties& out);
+double AllPropertiesSST(const CalcSettings& s, double T, StateProperties& out);
 
 }  // namespace qel::steam

@@ -1,6 +1,6 @@
 // The saturation line of IAPWS-IF97 (region 4) and the auxiliary saturated densities of
 // the 1992 IAPWS saturation-properties release. Closed forms only: nothing
-// here iterates, tests its argument, throws or writes the solved state.
+// here iterates, tests its argument or throws.
 #pragma once
 
 #include <cmath>

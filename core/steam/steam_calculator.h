@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../calc_settings.h"
+#include "../solved_state.h"
 #include "state_properties.h"
 
 namespace qel {
@@ -10,12 +11,12 @@ namespace qel {
 // the calculator binds them to the settings of its context and chooses the region.
 class CSteamCalculator {
  public:
-  explicit CSteamCalculator(CalcSettings* settings) : m_settings(settings) {}
+  explicit CSteamCalculator(const CalcSettings* settings) : m_settings(settings) {}
   ~CSteamCalculator() { m_settings = nullptr; }
   CSteamCalculator(const CSteamCalculator&) = delete;
   CSteamCalculator& operator=(const CSteamCalculator&) = delete;
 
-  CalcSettings& Settings() const { return *m_settings; }
+  const CalcSettings& Settings() const { return *m_settings; }
 
   // IF97 region number 1..5 of a (p,T) state, with region 4 for states within the relative
   // tolerance of the saturation line.
@@ -45,7 +46,7 @@ class CSteamCalculator {
   double ThermCondPT(double p, double T) const;
 
  private:
-  CalcSettings* m_settings;
+  const CalcSettings* m_settings;
 };
 
 }  // namespace qel

@@ -25,7 +25,7 @@ struct LineFraction {
   double hVapour;
 };
 
-LineFraction FractionByEntropy(CalcSettings& settings, double s, double T) {
+LineFraction FractionByEntropy(const CalcSettings& settings, double s, double T) {
   const SaturatedPoint liquid = SaturatedWaterPoint(settings, T);
   const SaturatedPoint vapour = SaturatedSteamPoint(settings, T);
   const double x = (s - EntropyAt(liquid)) / (EntropyAt(vapour) - EntropyAt(liquid));
@@ -34,29 +34,29 @@ LineFraction FractionByEntropy(CalcSettings& settings, double s, double T) {
 
 double ClampFraction(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
 
-// The saturated-state x after the enthalpy h1 at p1 when (p1, h1) is two-phase.
-double FractionAtEnd(CalcSettings& settings, double h0, double s0, double p1, double efficiency) {
-  const double h1s = HPS(settings, p1, s0);
+// The two-phase end state at p1 after the enthalpy h1 = h0 - (h0 - h1s) efficiency.
+SolvedState EndState(const CalcSettings& settings, double h0, double s0, double p1, double efficiency) {
+  const double h1s = HPS(settings, p1, s0).value;
   const double h1 = h0 - (h0 - h1s) * efficiency;
   if (RegionPH(settings, p1, h1) != 4) Fail(ErrorOutOfRange);
   const double T = SaturationTemperature(p1);
   const double hLiquid = EnthalpyAt(SaturatedWaterPoint(settings, T));
   const double hVapour = EnthalpyAt(SaturatedSteamPoint(settings, T));
-  return (h1 - hLiquid) / (hVapour - hLiquid);
+  return {.TSolved = true, .region = 4, .p = p1, .T = T, .x = (h1 - hLiquid) / (hVapour - hLiquid)};
 }
 
 }  // namespace
 
-double WetTemperatureBisection(CalcSettings& settings, double h, double s, double lowerT,
-                               double upperT, double* T, double* x) {
+SolvedState WetTemperatureBisection(const CalcSettings& settings, double h, double s, double lowerT, double upperT) {
   double Ta = lowerT;
   double Tb = upperT;
   double hx = 0.0;
+  double T = 0.0, x = NAN;
   int passes = 0;
   bool stalled = false;
   do {
     const double Tm = 0.5 * Ta + 0.5 * Tb;
-    *T = Tm;
+    T = Tm;
     ++passes;
     if (Tm == kCriticalT || Tm == kIcePointT) break;
     const double TaBefore = Ta, TbBefore = Tb;
@@ -66,7 +66,7 @@ double WetTemperatureBisection(CalcSettings& settings, double h, double s, doubl
     } else {
       const LineFraction line = FractionByEntropy(settings, s, Tm);
       const double xm = ClampFraction(line.x);
-      *x = xm;
+      x = xm;
       hx = (1.0 - xm) * line.hLiquid + xm * line.hVapour;
       if (!std::isfinite(hx - h)) Fail(ErrorNoRoot);
       // The mixture enthalpy at fixed s grows with T, so h > hx puts the root above Tm. But
@@ -84,47 +84,41 @@ double WetTemperatureBisection(CalcSettings& settings, double h, double s, doubl
     // pass after it would repeat it, up to the iteration limit.
     stalled = Ta == TaBefore && Tb == TbBefore;
   } while (!stalled && passes <= settings.m_maxIteration && std::fabs(hx - h) > h * settings.m_tolerance);
-  if ((stalled || passes >= settings.m_maxIteration) && std::fabs(Tb - Ta) > settings.m_tolerance * *T) {
+  if ((stalled || passes >= settings.m_maxIteration) && std::fabs(Tb - Ta) > settings.m_tolerance * T) {
     Fail(ErrorNoRoot);
   }
-  return 1.0;
+  return {.TSolved = true, .region = 4, .T = T, .x = x};
 }
 
-double WetStateHS(CalcSettings& settings, double h, double s, double* T, double* x) {
-  if (s <= kWetBisectionEntropyLimit) {
-    return WetTemperatureBisection(settings, h, s, kIcePointT, kCriticalT, T, x);
-  }
+SolvedState WetStateHS(const CalcSettings& settings, double h, double s) {
+  if (s <= kWetBisectionEntropyLimit) return WetTemperatureBisection(settings, h, s, kIcePointT, kCriticalT);
   double Ts = SaturationTemperatureHS(h, s);
   if (Ts < kTriplePointT) Ts = kTriplePointT;
-  if (settings.m_toleranceMode != 0) {
-    double xRefined = 0.0;
-    WetTemperatureBisection(settings, h, s, Ts - 0.5, Ts + 0.5, &Ts, &xRefined);
-  }
-  *T = Ts;
-  *x = FractionByEntropy(settings, s, Ts).x;
-  return 1.0;
+  if (settings.m_toleranceMode != 0) Ts = WetTemperatureBisection(settings, h, s, Ts - 0.5, Ts + 0.5).T;
+  return {.TSolved = true, .region = 4, .T = Ts, .x = FractionByEntropy(settings, s, Ts).x};
 }
 
-double ExpansionVaporFraction(const CSteamCalculator& calculator, double p0, double T0,
-                              double p1, double efficiency) {
+SolvedState ExpansionVaporFraction(const CSteamCalculator& calculator, double p0, double T0, double p1,
+                                   double efficiency) {
   const double h0 = calculator.HPT(p0, T0);
   const double s0 = calculator.SPT(p0, T0);
-  return FractionAtEnd(calculator.Settings(), h0, s0, p1, efficiency);
+  return EndState(calculator.Settings(), h0, s0, p1, efficiency);
 }
 
-double ExpansionVaporFractionPTX(const CSteamCalculator& calculator, double p0, double T0,
-                                 double x0, double p1, double efficiency) {
+SolvedState ExpansionVaporFractionPTX(const CSteamCalculator& calculator, double p0, double T0, double x0,
+                                      double p1, double efficiency) {
   const double h0 = HPTX(calculator, p0, T0, x0);
   const double s0 = SPTX(calculator, p0, T0, x0);
-  return FractionAtEnd(calculator.Settings(), h0, s0, p1, efficiency);
+  return EndState(calculator.Settings(), h0, s0, p1, efficiency);
 }
 
-double TSHS(CalcSettings& settings, double h, double s, double* x) {
-  double T = 0.0;
-  WetStateHS(settings, h, s, &T, x);
-  settings.SetSolvedT(T);
-  if (settings.m_checkRangeMode != 0) settings.SetSolvedP(SaturationPressure(T));
-  return T;
+SolvedState TSHS(const CalcSettings& settings, double h, double s) {
+  SolvedState state = WetStateHS(settings, h, s);
+  if (settings.m_checkRangeMode != 0) {
+    state.p = SaturationPressure(state.T);
+    state.pSolved = true;
+  }
+  return state;
 }
 
 }  // namespace qel::steam

@@ -9,6 +9,7 @@
 // (p,T), (p,T,x) and (p,s) operations pass through.
 #pragma once
 #include "../calc_settings.h"
+#include "../solved_state.h"
 #include "steam_calculator.h"
 
 namespace qel::steam {
@@ -19,25 +20,25 @@ constexpr double kWetBisectionEntropyLimit = 5210.88782493073;
 
 // Bisection on T in [lowerT, upperT] for the mixture at T whose vapour fraction by s
 // (clamped to [0, 1]) has the enthalpy h; a T beyond the vapour line (s above s''(T)) or
-// above the critical temperature lies above the root. T and x are written at every pass,
-// so on a stop at the critical or the ice-point temperature x is that of the previous
-// pass. Returns 1.
-double WetTemperatureBisection(CalcSettings& settings, double h, double s, double lowerT,
-                               double upperT, double* T, double* x);
+// above the critical temperature lies above the root. On a stop at the critical or the
+// ice-point temperature the state's x is that of the previous pass (NaN before any). The
+// state: region 4, T and x.
+SolvedState WetTemperatureBisection(const CalcSettings& settings, double h, double s, double lowerT, double upperT);
 
 // T and x of the wet state (h,s). Above kWetBisectionEntropyLimit, x is the unclamped
-// fraction by s at the solved T. Returns 1. Records nothing.
-double WetStateHS(CalcSettings& settings, double h, double s, double* T, double* x);
+// fraction by s at the solved T.
+SolvedState WetStateHS(const CalcSettings& settings, double h, double s);
 
-// The vapour fraction at p1 after a process from (p0, T0) (or (p0, T0, x0)) whose enthalpy
-// drop is efficiency times the isentropic one.
-double ExpansionVaporFraction(const CSteamCalculator& calculator, double p0, double T0,
-                              double p1, double efficiency);
-double ExpansionVaporFractionPTX(const CSteamCalculator& calculator, double p0, double T0,
-                                 double x0, double p1, double efficiency);
+// The end state at p1 after a process from (p0, T0) (or (p0, T0, x0)) whose enthalpy drop is
+// efficiency times the isentropic one: two-phase, at the saturation temperature of p1 with
+// its vapour fraction; ErrorOutOfRange when it is not two-phase.
+SolvedState ExpansionVaporFraction(const CSteamCalculator& calculator, double p0, double T0, double p1,
+                                   double efficiency);
+SolvedState ExpansionVaporFractionPTX(const CSteamCalculator& calculator, double p0, double T0, double x0,
+                                      double p1, double efficiency);
 
-// T of the wet state (h,s), x through the pointer; records T and, in check-range mode, the
-// saturation pressure of T as the solved state.
-double TSHS(CalcSettings& settings, double h, double s, double* x);
+// The wet state (h,s) with, in check-range mode, the saturation pressure of its T as its
+// solved pressure (for the end check of a caller).
+SolvedState TSHS(const CalcSettings& settings, double h, double s);
 
 }  // namespace qel::steam

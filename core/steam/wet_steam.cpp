@@ -21,13 +21,13 @@ double Prandtl(const SaturatedPoint& at) {
 
 // The linear mixture of one property, and its inverse.
 template <PropertyOf Property>
-double Mixture(CalcSettings& s, double T, double x) {
+double Mixture(const CalcSettings& s, double T, double x) {
   const SaturatedPair lines = SaturatedPairAt(s, T);
   return MixLinearly(Property(lines.liquid), Property(lines.vapour), x);
 }
 
 template <PropertyOf Property>
-double Fraction(CalcSettings& s, double T, double y) {
+double Fraction(const CalcSettings& s, double T, double y) {
   const SaturatedPair lines = SaturatedPairAt(s, T);
   return FractionOnLine(y, Property(lines.liquid), Property(lines.vapour));
 }
@@ -40,7 +40,7 @@ struct IsentropicLines {
   double p;
 };
 
-IsentropicLines IsentropicLinesAt(CalcSettings& s, double T) {
+IsentropicLines IsentropicLinesAt(const CalcSettings& s, double T) {
   const SaturatedPair lines = SaturatedPairAt(s, T);
   const double D = SaturationPressureSlope(T);
   const double TD2 = T * D * D;
@@ -61,7 +61,7 @@ struct DensityDerivativeParts {
   double cvMix;
 };
 
-DensityDerivativeParts DensityDerivativePartsAt(CalcSettings& s, double T, double x, bool withCv) {
+DensityDerivativeParts DensityDerivativePartsAt(const CalcSettings& s, double T, double x, bool withCv) {
   const SaturatedPair lines = SaturatedPairAt(s, T);
   const double rhoLiquid = DensityAt(lines.liquid), rhoVapour = DensityAt(lines.vapour);
   const double rho = rhoLiquid * rhoVapour / MixLinearly(rhoVapour, rhoLiquid, x);
@@ -72,7 +72,7 @@ DensityDerivativeParts DensityDerivativePartsAt(CalcSettings& s, double T, doubl
 
 }  // namespace
 
-SaturatedPair SaturatedPairAt(CalcSettings& s, double T) {
+SaturatedPair SaturatedPairAt(const CalcSettings& s, double T) {
   const SaturatedPoint liquid = SaturatedWaterPoint(s, T);
   return {liquid, SaturatedSteamPoint(s, T)};
 }
@@ -81,86 +81,86 @@ void RefuseNonLinearMixture(const CalcSettings& s) {
   if (s.m_checkRangeMode) Fail(ErrorOutOfRange);
 }
 
-double VSTX(CalcSettings& s, double T, double x) { return Mixture<VolumeAt>(s, T, x); }
+double VSTX(const CalcSettings& s, double T, double x) { return Mixture<VolumeAt>(s, T, x); }
 
-double DSTX(CalcSettings& s, double T, double x) {
+double DSTX(const CalcSettings& s, double T, double x) {
   const SaturatedPair lines = SaturatedPairAt(s, T);
   const double rhoLiquid = DensityAt(lines.liquid), rhoVapour = DensityAt(lines.vapour);
   return rhoLiquid * rhoVapour / MixLinearly(rhoVapour, rhoLiquid, x);
 }
 
-double USTX(CalcSettings& s, double T, double x) { return Mixture<InternalEnergyAt>(s, T, x); }
-double SSTX(CalcSettings& s, double T, double x) { return Mixture<EntropyAt>(s, T, x); }
-double HSTX(CalcSettings& s, double T, double x) { return Mixture<EnthalpyAt>(s, T, x); }
+double USTX(const CalcSettings& s, double T, double x) { return Mixture<InternalEnergyAt>(s, T, x); }
+double SSTX(const CalcSettings& s, double T, double x) { return Mixture<EntropyAt>(s, T, x); }
+double HSTX(const CalcSettings& s, double T, double x) { return Mixture<EnthalpyAt>(s, T, x); }
 
-double CpSTX(CalcSettings& s, double T, double x) {
+double CpSTX(const CalcSettings& s, double T, double x) {
   RefuseNonLinearMixture(s);
   return Mixture<CpAt>(s, T, x);
 }
 
-double CvSTX(CalcSettings& s, double T, double x) { return Mixture<CvTwoPhaseAt>(s, T, x); }
+double CvSTX(const CalcSettings& s, double T, double x) { return Mixture<CvTwoPhaseAt>(s, T, x); }
 
-double KSTX(CalcSettings& s, double T, double x) { return IsentropicExponent(IsentropicLinesAt(s, T), x); }
+double KSTX(const CalcSettings& s, double T, double x) { return IsentropicExponent(IsentropicLinesAt(s, T), x); }
 
-double WSTX(CalcSettings& s, double T, double x) {
+double WSTX(const CalcSettings& s, double T, double x) {
   const IsentropicLines at = IsentropicLinesAt(s, T);
   return Sqrt(MixLinearly(at.vLiquid, at.vVapour, x) * at.p * IsentropicExponent(at, x));
 }
 
-double ThermCondSTX(CalcSettings& s, double T, double x) {
+double ThermCondSTX(const CalcSettings& s, double T, double x) {
   RefuseNonLinearMixture(s);
   return Mixture<Conductivity>(s, T, x);
 }
 
-double DynVisSTX(CalcSettings& s, double T, double x) {
+double DynVisSTX(const CalcSettings& s, double T, double x) {
   RefuseNonLinearMixture(s);
   return Mixture<Viscosity>(s, T, x);
 }
 
-double KinVisSTX(CalcSettings& s, double T, double x) {
+double KinVisSTX(const CalcSettings& s, double T, double x) {
   RefuseNonLinearMixture(s);
   return Mixture<KinematicViscosity>(s, T, x);
 }
 
-double PrandtleSTX(CalcSettings& s, double T, double x) {
+double PrandtleSTX(const CalcSettings& s, double T, double x) {
   RefuseNonLinearMixture(s);
   return Mixture<Prandtl>(s, T, x);
 }
 
-double DDDPhSTX(CalcSettings& s, double T, double x) {
+double DDDPhSTX(const CalcSettings& s, double T, double x) {
   const DensityDerivativeParts d = DensityDerivativePartsAt(s, T, x, true);
   return (d.cvMix / SaturationPressureSlope(T) + 1 / d.rho) * d.factor;
 }
 
-double DDDHpSTX(CalcSettings& s, double T, double x) { return -DensityDerivativePartsAt(s, T, x, false).factor; }
+double DDDHpSTX(const CalcSettings& s, double T, double x) { return -DensityDerivativePartsAt(s, T, x, false).factor; }
 
-double XSTV(CalcSettings& s, double T, double v) { return Fraction<VolumeAt>(s, T, v); }
-double XSTU(CalcSettings& s, double T, double u) { return Fraction<InternalEnergyAt>(s, T, u); }
-double XSTS(CalcSettings& s, double T, double entropy) { return Fraction<EntropyAt>(s, T, entropy); }
-double XSTH(CalcSettings& s, double T, double h) { return Fraction<EnthalpyAt>(s, T, h); }
-double XSTCv(CalcSettings& s, double T, double cv) { return Fraction<CvTwoPhaseAt>(s, T, cv); }
+double XSTV(const CalcSettings& s, double T, double v) { return Fraction<VolumeAt>(s, T, v); }
+double XSTU(const CalcSettings& s, double T, double u) { return Fraction<InternalEnergyAt>(s, T, u); }
+double XSTS(const CalcSettings& s, double T, double entropy) { return Fraction<EntropyAt>(s, T, entropy); }
+double XSTH(const CalcSettings& s, double T, double h) { return Fraction<EnthalpyAt>(s, T, h); }
+double XSTCv(const CalcSettings& s, double T, double cv) { return Fraction<CvTwoPhaseAt>(s, T, cv); }
 
-double XSTCp(CalcSettings& s, double T, double cp) {
+double XSTCp(const CalcSettings& s, double T, double cp) {
   RefuseNonLinearMixture(s);
   return Fraction<CpAt>(s, T, cp);
 }
 
-double XSTThermCond(CalcSettings& s, double T, double lambda) {
+double XSTThermCond(const CalcSettings& s, double T, double lambda) {
   RefuseNonLinearMixture(s);
   return Fraction<Conductivity>(s, T, lambda);
 }
 
-double XSTDynVis(CalcSettings& s, double T, double eta) {
+double XSTDynVis(const CalcSettings& s, double T, double eta) {
   RefuseNonLinearMixture(s);
   return Fraction<Viscosity>(s, T, eta);
 }
 
-double XSTKinVis(CalcSettings& s, double T, double nu) {
+double XSTKinVis(const CalcSettings& s, double T, double nu) {
   RefuseNonLinearMixture(s);
   return Fraction<KinematicViscosity>(s, T, nu);
 }
 
-double XSTPrandtle(CalcSettings& s, double T, double prandtl) {
+double XSTPrandtle(const CalcSettings& s, double T, double prandtl) {
   RefuseNonLinearMixture(s);
   return Fraction<Prandtl>(s, T, prandtl);
 }
@@ -171,7 +171,7 @@ double XSTPrandtle(CalcSettings& s, double T, double prandtl) {
 // the small root near a line end keeps its digits. A speed of sound of a line end itself
 // gives a root that rounding puts a few units beyond 0 or 1; a root within m_tolerance of
 // the interval is taken as its end.
-double XSTW(CalcSettings& s, double T, double w) {
+double XSTW(const CalcSettings& s, double T, double w) {
   const IsentropicLines at = IsentropicLinesAt(s, T);
   const double dv = at.vVapour - at.vLiquid;
   const double w2 = w * w;
@@ -198,7 +198,7 @@ double XSTW(CalcSettings& s, double T, double w) {
 }
 
 // k p_s kappa + v = 0 with v and kappa linear in x.
-double XSTK(CalcSettings& s, double T, double k) {
+double XSTK(const CalcSettings& s, double T, double k) {
   const IsentropicLines at = IsentropicLinesAt(s, T);
   const double kp = k * at.p;
   return (at.vLiquid + kp * at.kappaLiquid) / (kp * (at.kappaLiquid - at.kappaVapour) + at.vLiquid - at.vVapour);

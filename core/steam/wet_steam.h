@@ -29,7 +29,7 @@ struct SaturatedPair {
   SaturatedPoint liquid;
   SaturatedPoint vapour;
 };
-SaturatedPair SaturatedPairAt(CalcSettings& s, double T);
+SaturatedPair SaturatedPairAt(const CalcSettings& s, double T);
 
 // (1 - x) liquid + x vapour.
 inline double MixLinearly(double liquid, double vapour, double x) { return (1 - x) * liquid + x * vapour; }
@@ -41,46 +41,46 @@ inline double FractionOnLine(double y, double liquid, double vapour) { return (y
 void RefuseNonLinearMixture(const CalcSettings& s);
 
 // ---- Properties of the mixture by (T, x). ----
-double VSTX(CalcSettings& s, double T, double x);
+double VSTX(const CalcSettings& s, double T, double x);
 // rho' rho'' / ((1 - x) rho'' + x rho').
-double DSTX(CalcSettings& s, double T, double x);
-double USTX(CalcSettings& s, double T, double x);
-double SSTX(CalcSettings& s, double T, double x);
-double HSTX(CalcSettings& s, double T, double x);
+double DSTX(const CalcSettings& s, double T, double x);
+double USTX(const CalcSettings& s, double T, double x);
+double SSTX(const CalcSettings& s, double T, double x);
+double HSTX(const CalcSettings& s, double T, double x);
 // Refused in check-range mode.
-double CpSTX(CalcSettings& s, double T, double x);
+double CpSTX(const CalcSettings& s, double T, double x);
 // The mixture of the two-phase-side isochoric heat capacities.
-double CvSTX(CalcSettings& s, double T, double x);
-double KSTX(CalcSettings& s, double T, double x);
-double WSTX(CalcSettings& s, double T, double x);
+double CvSTX(const CalcSettings& s, double T, double x);
+double KSTX(const CalcSettings& s, double T, double x);
+double WSTX(const CalcSettings& s, double T, double x);
 // The transport mixtures, refused in check-range mode: conductivity by the IAPS 1985
 // industrial equation, viscosity by the 2008 formulation, each at (1/v', T) and (1/v'', T).
-double ThermCondSTX(CalcSettings& s, double T, double x);
-double DynVisSTX(CalcSettings& s, double T, double x);
+double ThermCondSTX(const CalcSettings& s, double T, double x);
+double DynVisSTX(const CalcSettings& s, double T, double x);
 // (1 - x) v' eta' + x v'' eta''.
-double KinVisSTX(CalcSettings& s, double T, double x);
+double KinVisSTX(const CalcSettings& s, double T, double x);
 // (1 - x) Pr' + x Pr'', Pr = cp eta / lambda of each line.
-double PrandtleSTX(CalcSettings& s, double T, double x);
+double PrandtleSTX(const CalcSettings& s, double T, double x);
 // (drho/dp)_h and (drho/dh)_p of the mixture.
-double DDDPhSTX(CalcSettings& s, double T, double x);
-double DDDHpSTX(CalcSettings& s, double T, double x);
+double DDDPhSTX(const CalcSettings& s, double T, double x);
+double DDDHpSTX(const CalcSettings& s, double T, double x);
 
 // ---- Vapour fraction from T and one property, unclamped. ----
-double XSTV(CalcSettings& s, double T, double v);
-double XSTU(CalcSettings& s, double T, double u);
-double XSTS(CalcSettings& s, double T, double entropy);
-double XSTH(CalcSettings& s, double T, double h);
+double XSTV(const CalcSettings& s, double T, double v);
+double XSTU(const CalcSettings& s, double T, double u);
+double XSTS(const CalcSettings& s, double T, double entropy);
+double XSTH(const CalcSettings& s, double T, double h);
 // The following four are refused in check-range mode.
-double XSTCp(CalcSettings& s, double T, double cp);
-double XSTThermCond(CalcSettings& s, double T, double lambda);
-double XSTDynVis(CalcSettings& s, double T, double eta);
-double XSTKinVis(CalcSettings& s, double T, double nu);
-double XSTPrandtle(CalcSettings& s, double T, double prandtl);
+double XSTCp(const CalcSettings& s, double T, double cp);
+double XSTThermCond(const CalcSettings& s, double T, double lambda);
+double XSTDynVis(const CalcSettings& s, double T, double eta);
+double XSTKinVis(const CalcSettings& s, double T, double nu);
+double XSTPrandtle(const CalcSettings& s, double T, double prandtl);
 // With the two-phase-side isochoric heat capacities.
-double XSTCv(CalcSettings& s, double T, double cv);
+double XSTCv(const CalcSettings& s, double T, double cv);
 // The root of w^2 = -v^2 / kappa in [0, 1] (a root within m_tolerance beyond 0 or 1 taken
 // as that end); ErrorBadParameters when there is none.
-double XSTW(CalcSettings& s, double T, double w);
-double XSTK(CalcSettings& s, double T, double k);
+double XSTW(const CalcSettings& s, double T, double w);
+double XSTK(const CalcSettings& s, double T, double k);
 
 }  // namespace qel::steam

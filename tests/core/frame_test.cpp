@@ -83,6 +83,82 @@ TEST(Frame, ChecksRunOnlyInCheckRangeModeAndFlagsAreClearedOnEntry) {
   EXPECT_EQ(endChecks, 1);
 }
 
+// A method whose engine step solves a state: the frame keeps the state the step returned in
+// the context's solved-state fields (the temperature the state has where a bound clamped the
+// returned one, the pressure only where one was solved) and gives it to the end check, which
+// runs only in check-range mode; a step that refuses leaves the fields cleared.
+TEST(Frame, SolvedStatesAreKeptAndGivenToTheEndCheck) {
+  using qel::Solved;
+  using qel::SolvedState;
+  const SolvedState clamped{.TSolved = true, .region = 2, .clamped = true, .p = 1e6, .T = 1073.15, .unclampedT = 1200};
+  const SolvedState both{.TSolved = true, .pSolved = true, .region = 1, .p = 2e7, .T = 400};
+  struct Case {
+    const char* what;
+    SolvedState state;
+    int checkRange;
+    bool refused;
+    double T, p;  // the fields afterwards (NaN: flag cleared)
+  } cases[] = {
+      {"clamped temperature", clamped, 1, false, 1200, kNaN},
+      {"clamped temperature, no check range", clamped, 0, false, 1200, kNaN},
+      {"pressure and temperature", both, 1, false, 400, 2e7},
+      {"refused", both, 1, true, kNaN, kNaN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLibraryContext context;
+    context.m_checkRangeMode = c.checkRange;
+    context.m_solvedTValid = context.m_solvedPValid = 1;
+    int endChecks = 0;
+    SolvedState judged;
+    const double r = context.RunSolved(
+        CLibraryContext::NoCheck{},
+        [&]() -> qel::Refusable<Solved<double>> {
+          if (c.refused) return qel::Refusal{qel::ErrorOutOfRange};
+          return Solved<double>{c.state.T, c.state};
+        },
+        [&](const SolvedState& solved) {
+          ++endChecks;
+          judged = solved;
+          return qel::ErrorNone;
+        });
+    EXPECT_EQ(r, c.refused ? -1.0 : c.state.T);
+    EXPECT_EQ(endChecks, c.checkRange && !c.refused ? 1 : 0);
+    if (endChecks) {
+      EXPECT_EQ(judged.T, c.state.T);
+      EXPECT_EQ(judged.OwnT(), c.state.OwnT());
+      EXPECT_EQ(judged.pSolved, c.state.pSolved);
+    }
+    EXPECT_EQ(context.m_solvedTValid, std::isnan(c.T) ? 0 : 1);
+    if (context.m_solvedTValid) EXPECT_EQ(context.m_solvedT, c.T);
+    EXPECT_EQ(context.m_solvedPValid, std::isnan(c.p) ? 0 : 1);
+    if (context.m_solvedPValid) EXPECT_EQ(context.m_solvedP, c.p);
+  }
+}
+
+// The exported functions keep the state their engine solved in the global context: the
+// (p,h) state beyond the end of the region-2 range, whose temperature the check-range mode
+// clamps to 1073.15 K, holds the temperature it really has, and the end check refuses it.
+// Every call clears them first, the ones on the last error too.
+TEST(Frame, ExportedFunctionsKeepTheSolvedState) {
+  CLibraryContext& global = *qel::GlobalContext();
+  EXPECT_EQ(qelVPH(100e6, 5e6), -1.0);
+  ASSERT_EQ(global.m_solvedTValid, 1);
+  EXPECT_GT(global.m_solvedT, 1300.0);
+  EXPECT_EQ(global.m_solvedPValid, 0);
+  EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+  EXPECT_EQ(global.m_solvedTValid, 0);
+  const double p = qelPHS(qelHPT(3e6, 400), qelSPT(3e6, 400));
+  EXPECT_NEAR(p, 3e6, 1e-6 * 3e6);
+  EXPECT_EQ(global.m_solvedPValid, 1);
+  EXPECT_EQ(global.m_solvedP, p);
+  EXPECT_NEAR(global.m_solvedT, 400, 1e-9 * 400);
+  // A method that solves nothing clears them.
+  EXPECT_GT(qelHPT(3e6, 400), 0.0);
+  EXPECT_EQ(global.m_solvedTValid, 0);
+  EXPECT_EQ(global.m_solvedPValid, 0);
+}
+
 // Refusals come back from the checks and from an engine step as a code, not thrown; the frame
 // records them by the rule of thrown codes, and nothing runs after the step that refused.
 TEST(Frame, RefusalsAreRecordedLikeThrownCodes) {

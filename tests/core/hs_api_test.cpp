@@ -40,7 +40,7 @@ class HsApi : public ::testing::Test {
 
 using Export = double(QEL_CALL*)(double, double);
 using Export1 = double(QEL_CALL*)(double);
-using Engine = double (*)(const qel::CSteamCalculator&, double, double);
+using Engine = qel::Solved<double> (*)(const qel::CSteamCalculator&, double, double);
 
 struct Member {
   const char* name;
@@ -70,7 +70,7 @@ TEST_F(HsApi, EveryMemberIsItsEngineOperation) {
     const double h = calculator.HPT(state.p, state.T);
     const double s = calculator.SPT(state.p, state.T);
     for (const Member& m : kMembers) {
-      EXPECT_EQ(m.f(h, s), m.engine(calculator, h, s)) << m.name << " at " << state.p << " Pa, " << state.T << " K";
+      EXPECT_EQ(m.f(h, s), m.engine(calculator, h, s).value) << m.name << " at " << state.p << " Pa, " << state.T << " K";
       EXPECT_EQ(qelGETLASTERROR(), 0) << m.name;
     }
   }

@@ -164,8 +164,10 @@ TEST(InternalObject, ManyThreadsCreateUseAndDestroyObjectsAtOnce) {
   const double expectedH = qelHPT(3e6, 400);
   // The global context comes into the race with a last error and a solved state to clear.
   EXPECT_EQ(qelSETLASTERROR(2), 2);
-  qel::GlobalContext()->SetSolvedT(400);
-  qel::GlobalContext()->SetSolvedP(3e6);
+  qel::CLibraryContext& global = *qel::GlobalContext();
+  global.m_solvedT = 400;
+  global.m_solvedP = 3e6;
+  global.m_solvedTValid = global.m_solvedPValid = 1;
   std::atomic<int> waiting{kThreads};
   std::vector<int> failures(kThreads);
   auto work = [&](int t) {

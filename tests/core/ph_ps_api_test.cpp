@@ -36,7 +36,7 @@ class PhPsApi : public ::testing::Test {
 };
 
 using Export = double(QEL_CALL*)(double, double);
-using Engine = double (*)(qel::CalcSettings&, double, double);
+using Engine = qel::Solved<double> (*)(const qel::CalcSettings&, double, double);
 
 enum End { kResult, kSolved, kTransport, kConductivity };
 
@@ -103,7 +103,7 @@ TEST_F(PhPsApi, EveryMemberIsItsEngineOperation) {
       for (const Member& m : kMembers) {
         const double y = Argument(m, state);
         qel::CalcSettings s = EngineSettings(toleranceMode);
-        const double want = m.engine(s, state.p, y);
+        const double want = m.engine(s, state.p, y).value;
         EXPECT_EQ(m.f(state.p, y), want) << m.name << " at " << state.p << " Pa, " << state.T << " K";
         EXPECT_EQ(qelGETLASTERROR(), 0) << m.name << " at " << state.p << " Pa, " << state.T << " K";
       }
@@ -154,7 +154,7 @@ TEST_F(PhPsApi, InputCheckOfEnthalpy) {
     double want = 0;
     int code = 0;
     try {
-      want = VPH(s, c.p, c.h);
+      want = VPH(s, c.p, c.h).value;
     } catch (std::int32_t thrown) {
       code = thrown;
     }
@@ -315,7 +315,7 @@ TEST_F(PhPsApi, TwoPhaseStates) {
           EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange) << m.name;
         } else {
           EXPECT_EQ(qelGETLASTERROR(), 0) << m.name << " at " << T;
-          EXPECT_EQ(r, m.engine(s, p, m.entropy ? entropy : h)) << m.name << " at " << T;
+          EXPECT_EQ(r, m.engine(s, p, m.entropy ? entropy : h).value) << m.name << " at " << T;
         }
       }
       EXPECT_EQ(qelTPH(p, h), Ts);

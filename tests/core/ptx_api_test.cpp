@@ -25,7 +25,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using FunctionPTX = double(QEL_CALL*)(double, double, double);
 using FunctionPT = double(QEL_CALL*)(double, double);
-using MixtureTX = double (*)(qel::CalcSettings&, double, double);
+using MixtureTX = double (*)(const qel::CalcSettings&, double, double);
 
 class PtxApi : public ::testing::Test {
  protected:
@@ -39,7 +39,7 @@ class PtxApi : public ::testing::Test {
 
 enum Check { kState, kTransport, kConductivity };
 
-double WetSteamJouleThompson(qel::CalcSettings&, double T, double) {
+double WetSteamJouleThompson(const qel::CalcSettings&, double T, double) {
   return 1 / qel::steam::SaturationPressureSlope(T);
 }
 

@@ -38,25 +38,25 @@ class SaturationApi : public ::testing::Test {
 using Export = double(QEL_CALL*)(double);
 
 // The engine value of one member at T, from the engine operations it is made of.
-using Reference = double (*)(qel::CalcSettings&, double);
+using Reference = double (*)(const qel::CalcSettings&, double);
 
-double PstRef(qel::CalcSettings&, double T) { return SaturationPressure(T); }
-double SlopeRef(qel::CalcSettings&, double T) { return SaturationPressureSlope(T); }
-double RoughSteamRef(qel::CalcSettings&, double T) { return RoughSteamDensity(T); }
-double RoughWaterRef(qel::CalcSettings&, double T) { return RoughWaterDensity(T); }
-double ThermCondSstRef(qel::CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSST(s, T), T); }
-double ThermCondSwtRef(qel::CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSWT(s, T), T); }
-double DynVisSstRef(qel::CalcSettings& s, double T) { return DynVisRhoT(1 / VSST(s, T), T); }
-double DynVisSwtRef(qel::CalcSettings& s, double T) { return DynVisRhoT(1 / VSWT(s, T), T); }
-double PrandtlSstRef(qel::CalcSettings& s, double T) {
+double PstRef(const qel::CalcSettings&, double T) { return SaturationPressure(T); }
+double SlopeRef(const qel::CalcSettings&, double T) { return SaturationPressureSlope(T); }
+double RoughSteamRef(const qel::CalcSettings&, double T) { return RoughSteamDensity(T); }
+double RoughWaterRef(const qel::CalcSettings&, double T) { return RoughWaterDensity(T); }
+double ThermCondSstRef(const qel::CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSST(s, T), T); }
+double ThermCondSwtRef(const qel::CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSWT(s, T), T); }
+double DynVisSstRef(const qel::CalcSettings& s, double T) { return DynVisRhoT(1 / VSST(s, T), T); }
+double DynVisSwtRef(const qel::CalcSettings& s, double T) { return DynVisRhoT(1 / VSWT(s, T), T); }
+double PrandtlSstRef(const qel::CalcSettings& s, double T) {
   return CpSST(s, T) * DynVisSstRef(s, T) / ThermCondSstRef(s, T);
 }
-double PrandtlSwtRef(qel::CalcSettings& s, double T) {
+double PrandtlSwtRef(const qel::CalcSettings& s, double T) {
   return CpSWT(s, T) * DynVisSwtRef(s, T) / ThermCondSwtRef(s, T);
 }
-double KinVisSstRef(qel::CalcSettings& s, double T) { return DynVisSstRef(s, T) * VSST(s, T); }
-double KinVisSwtRef(qel::CalcSettings& s, double T) { return DynVisSwtRef(s, T) * VSWT(s, T); }
-double RstRef(qel::CalcSettings& s, double T) {
+double KinVisSstRef(const qel::CalcSettings& s, double T) { return DynVisSstRef(s, T) * VSST(s, T); }
+double KinVisSwtRef(const qel::CalcSettings& s, double T) { return DynVisSwtRef(s, T) * VSWT(s, T); }
+double RstRef(const qel::CalcSettings& s, double T) {
   const double liquid = HSWT(s, T);
   return HSST(s, T) - liquid;
 }

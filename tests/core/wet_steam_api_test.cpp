@@ -40,9 +40,9 @@ class WetSteamApi : public ::testing::Test {
 };
 
 using Export = double(QEL_CALL*)(double, double);
-using Engine = double (*)(qel::CalcSettings&, double, double);
+using Engine = double (*)(const qel::CalcSettings&, double, double);
 
-double JouleThompsonRef(qel::CalcSettings&, double T, double) { return 1 / SaturationPressureSlope(T); }
+double JouleThompsonRef(const qel::CalcSettings&, double T, double) { return 1 / SaturationPressureSlope(T); }
 
 struct Member {
   const char* name;

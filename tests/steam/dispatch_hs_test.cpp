@@ -41,7 +41,7 @@ TEST_F(DispatchHS, PublishedPressuresThroughTheDispatch) {
       const double h = row.Number("in1_value");
       const double s = row.Number("in2_value");
       const double published = row.Number("value");
-      EXPECT_NEAR(PHS(calculator, h, s), published, test::HalfUnitInLastDigit(published, row.Number("digits")))
+      EXPECT_NEAR(PHS(calculator, h, s).value, published, test::HalfUnitInLastDigit(published, row.Number("digits")))
           << equation << " h=" << h << " s=" << s;
       ++count;
     }
@@ -70,15 +70,13 @@ TEST_F(DispatchHS, RoundTripsFromPressureAndTemperature) {
     const double s = calculator.SPT(state.p, state.T);
     SCOPED_TRACE(::testing::Message() << "p=" << state.p << " T=" << state.T << " region " << RegionHS(h, s));
     ASSERT_NE(RegionHS(h, s), 4);
-    double p = 0;
-    double T = 0;
-    EXPECT_EQ(PTHS(calculator, h, s, p, T), 1.0);
-    EXPECT_NEAR(p, state.p, tol * state.p);
-    EXPECT_NEAR(T, state.T, tol * state.T);
-    EXPECT_NEAR(PHS(calculator, h, s), state.p, tol * state.p);
-    EXPECT_NEAR(THS(calculator, h, s), state.T, tol * state.T);
+    const SolvedState solved = PTHS(calculator, h, s);
+    EXPECT_NEAR(solved.p, state.p, tol * state.p);
+    EXPECT_NEAR(solved.T, state.T, tol * state.T);
+    EXPECT_NEAR(PHS(calculator, h, s).value, state.p, tol * state.p);
+    EXPECT_NEAR(THS(calculator, h, s).value, state.T, tol * state.T);
     struct Pair {
-      double byHS;
+      Solved<double> byHS;
       double byPT;
     };
     const double v = calculator.VPT(state.p, state.T);
@@ -99,9 +97,14 @@ TEST_F(DispatchHS, RoundTripsFromPressureAndTemperature) {
         {PrandtleHS(calculator, h, s), cp * eta / lambda},
         {KHS(calculator, h, s), w * w / (state.p * v)},
     };
-    for (const Pair& pair : pairs) EXPECT_NEAR(pair.byHS, pair.byPT, 1e-6 * std::fabs(pair.byPT));
-    EXPECT_EQ(settings.m_solvedTValid, 1);
-    EXPECT_EQ(settings.m_solvedPValid, 1);
+    // Each value with the state it was evaluated at: its region, p and T solved.
+    for (const Pair& pair : pairs) {
+      EXPECT_NEAR(pair.byHS.value, pair.byPT, 1e-6 * std::fabs(pair.byPT));
+      EXPECT_EQ(pair.byHS.state.region, RegionHS(h, s));
+      EXPECT_TRUE(pair.byHS.state.TSolved);
+      EXPECT_TRUE(pair.byHS.state.pSolved);
+      EXPECT_NEAR(pair.byHS.state.T, state.T, tol * state.T);
+    }
   }
 }
 
@@ -121,22 +124,23 @@ TEST_F(DispatchHS, WetStatesAgainstTheMixture) {
     const double h = HSTX(settings, state.T, state.x);
     const double s = SSTX(settings, state.T, state.x);
     ASSERT_EQ(RegionHS(h, s), 4);
-    double T = 0;
-    double x = 0;
-    EXPECT_EQ(WetStateHS(settings, h, s, &T, &x), 1.0);
-    EXPECT_NEAR(T, state.T, 1e-9 * state.T);
-    EXPECT_NEAR(x, state.x, 1e-8);
-    EXPECT_NEAR(THS(calculator, h, s), state.T, 1e-9 * state.T);
+    const SolvedState wet = WetStateHS(settings, h, s);
+    EXPECT_EQ(wet.region, 4);
+    EXPECT_NEAR(wet.T, state.T, 1e-9 * state.T);
+    EXPECT_NEAR(wet.x, state.x, 1e-8);
+    EXPECT_NEAR(THS(calculator, h, s).value, state.T, 1e-9 * state.T);
     EXPECT_NEAR(XHS(calculator, h, s), state.x, 1e-8);
     const double ps = SaturationPressure(state.T);
-    EXPECT_NEAR(PHS(calculator, h, s), ps, 1e-8 * ps);
-    double p = 0;
-    EXPECT_EQ(PTHS(calculator, h, s, p, T), 1.0);
-    EXPECT_EQ(settings.m_solvedP, p);
-    EXPECT_NEAR(VHS(calculator, h, s), VSTX(settings, state.T, state.x), 1e-7 * VSTX(settings, state.T, state.x));
-    EXPECT_NEAR(UHS(calculator, h, s), USTX(settings, state.T, state.x), 1e-7 * std::fabs(USTX(settings, state.T, state.x)));
-    EXPECT_NEAR(WHS(calculator, h, s), WSTX(settings, state.T, state.x), 1e-6 * WSTX(settings, state.T, state.x));
-    EXPECT_NEAR(JouleThompsonHS(calculator, h, s), 1 / SaturationPressureSlope(state.T),
+    EXPECT_NEAR(PHS(calculator, h, s).value, ps, 1e-8 * ps);
+    // The pressure of PTHS is the saturation pressure in either check-range mode.
+    const SolvedState solved = PTHS(calculator, h, s);
+    EXPECT_TRUE(solved.pSolved);
+    EXPECT_EQ(solved.p, SaturationPressure(solved.T));
+    EXPECT_NEAR(VHS(calculator, h, s).value, VSTX(settings, state.T, state.x), 1e-7 * VSTX(settings, state.T, state.x));
+    EXPECT_NEAR(UHS(calculator, h, s).value, USTX(settings, state.T, state.x),
+                1e-7 * std::fabs(USTX(settings, state.T, state.x)));
+    EXPECT_NEAR(WHS(calculator, h, s).value, WSTX(settings, state.T, state.x), 1e-6 * WSTX(settings, state.T, state.x));
+    EXPECT_NEAR(JouleThompsonHS(calculator, h, s).value, 1 / SaturationPressureSlope(state.T),
                 1e-7 / SaturationPressureSlope(state.T));
   }
 }
@@ -168,17 +172,17 @@ void ExpectWetStatesOf(Fixture& f, const std::vector<double>& temperatures, int 
         // Without tolerance mode a pair above s''(623.15 K) takes the saturation temperature of
         // its backward equation.
         const WetScanTolerance tol = mode == 0 && s > kWetBisectionEntropyLimit ? backward : bisection;
-        double T = 0, x = 0;
-        ASSERT_EQ(WetStateHS(settings, h, s, &T, &x), 1.0);
+        const SolvedState wet = WetStateHS(settings, h, s);
+        const double T = wet.T, x = wet.x;
         EXPECT_NEAR(T, T0, tol.T * T0);
         EXPECT_NEAR(x, x0, tol.x);
         // The (h,s) operations where the (h,s) boundary equations select the two-phase
         // region (near the critical point they give some wet pairs to region 3).
         if (RegionHS(h, s) != 4) continue;
         ++n;
-        EXPECT_EQ(THS(f.calculator, h, s), T);
+        EXPECT_EQ(THS(f.calculator, h, s).value, T);
         EXPECT_EQ(XHS(f.calculator, h, s), x);
-        EXPECT_EQ(PHS(f.calculator, h, s), SaturationPressure(T));
+        EXPECT_EQ(PHS(f.calculator, h, s).value, SaturationPressure(T));
       }
     }
     EXPECT_GT(n, 0);
@@ -215,17 +219,16 @@ TEST_F(DispatchHS, TheBisectionFindsTheWetStateFromEitherSideOfTheVapourLine) {
                         Case{560, 1, 559.7, 560.5}, Case{646.9, 0.999, 646.5, 647.5}}) {
     const double h = HSTX(settings, c.T, c.x);
     const double s = SSTX(settings, c.T, c.x);
-    double T = 0, x = 0;
-    EXPECT_EQ(WetTemperatureBisection(settings, h, s, c.lower, c.upper, &T, &x), 1.0);
-    EXPECT_NEAR(T, c.T, 1e-9 * c.T) << c.T << " in [" << c.lower << ", " << c.upper << "]";
-    EXPECT_NEAR(x, c.x, 1e-7) << c.T;
+    const SolvedState wet = WetTemperatureBisection(settings, h, s, c.lower, c.upper);
+    EXPECT_NEAR(wet.T, c.T, 1e-9 * c.T) << c.T << " in [" << c.lower << ", " << c.upper << "]";
+    EXPECT_NEAR(wet.x, c.x, 1e-7) << c.T;
   }
 }
 
-// Without tolerance mode the pressure of an (h,s) pair is the backward equation's, and the
-// backward temperature of that pressure and h is recorded with it, as THS records it, so
-// that the end checks of the API find a solved state.
-TEST_F(DispatchHS, PressureWithoutRefinementRecordsTheBackwardTemperature) {
+// Without tolerance mode the pressure of an (h,s) pair is the backward equation's, and its
+// state holds the backward temperature of that pressure and h, as THS solves it, so that the
+// end checks of the API find a solved state.
+TEST_F(DispatchHS, PressureWithoutRefinementHasTheBackwardTemperature) {
   settings.m_toleranceMode = 0;
   struct Case {
     double p, T;
@@ -235,18 +238,18 @@ TEST_F(DispatchHS, PressureWithoutRefinementRecordsTheBackwardTemperature) {
                         Case{30e6, 900, 2}, Case{25e6, 650, 3}, Case{40e6, 700, 3}}) {
     const double h = calculator.HPT(c.p, c.T), s = calculator.SPT(c.p, c.T);
     ASSERT_EQ(RegionHS(h, s), c.region) << c.p << " Pa, " << c.T << " K";
-    settings.m_solvedTValid = settings.m_solvedPValid = 0;
-    const double p = PHS(calculator, h, s);
-    const double backward = c.region == 1   ? region1::P1HS(settings, h, s)
-                            : c.region == 2 ? region2::P2HS(settings, h, s)
-                                            : region3::P3HS(settings, h, s);
-    EXPECT_EQ(p, backward) << c.T;
-    EXPECT_NEAR(p, c.p, 1e-3 * c.p) << c.T;
-    EXPECT_EQ(settings.m_solvedP, p);
-    EXPECT_EQ(settings.m_solvedTValid, 1);
-    const double recordedT = settings.m_solvedT;
-    EXPECT_EQ(recordedT, THS(calculator, h, s)) << c.T;
-    EXPECT_NEAR(recordedT, c.T, 1e-3 * c.T);
+    const Solved<double> p = PHS(calculator, h, s);
+    const SolvedState backward = c.region == 1   ? region1::P1HS(settings, h, s)
+                                 : c.region == 2 ? region2::P2HS(settings, h, s)
+                                                 : region3::P3HS(settings, h, s);
+    EXPECT_FALSE(backward.TSolved);  // the bare pressure equation solves no temperature
+    EXPECT_EQ(p.value, backward.p) << c.T;
+    EXPECT_NEAR(p.value, c.p, 1e-3 * c.p) << c.T;
+    EXPECT_TRUE(p.state.pSolved);
+    EXPECT_EQ(p.state.p, p.value);
+    EXPECT_TRUE(p.state.TSolved);
+    EXPECT_EQ(p.state.T, THS(calculator, h, s).value) << c.T;
+    EXPECT_NEAR(p.state.T, c.T, 1e-3 * c.T);
   }
 }
 
@@ -263,49 +266,48 @@ TEST_F(DispatchHS, SinglePhaseVapourFractionFails) {
 
 TEST_F(DispatchHS, WetStateAtTheEntropyLimitUsesTheWholeBracket) {
   const double h = 2.0e6;
-  double T = 0, x = 0, Tb = 0, xb = 0;
-  WetStateHS(settings, h, kWetBisectionEntropyLimit, &T, &x);
-  WetTemperatureBisection(settings, h, kWetBisectionEntropyLimit, 273.15, 647.096, &Tb, &xb);
-  EXPECT_EQ(T, Tb);
-  EXPECT_EQ(x, xb);
+  const SolvedState wet = WetStateHS(settings, h, kWetBisectionEntropyLimit);
+  const SolvedState bisection = WetTemperatureBisection(settings, h, kWetBisectionEntropyLimit, 273.15, 647.096);
+  EXPECT_EQ(wet.T, bisection.T);
+  EXPECT_EQ(wet.x, bisection.x);
   // Just above it without tolerance mode: the plain saturation temperature of (h,s).
   settings.m_toleranceMode = 0;
   const double s = std::nextafter(kWetBisectionEntropyLimit, 1e9);
-  WetStateHS(settings, h, s, &T, &x);
-  EXPECT_EQ(T, std::fmax(SaturationTemperatureHS(h, s), 273.16));
-  EXPECT_DOUBLE_EQ(x, XSTS(settings, T, s));
+  const SolvedState plain = WetStateHS(settings, h, s);
+  EXPECT_EQ(plain.T, std::fmax(SaturationTemperatureHS(h, s), 273.16));
+  EXPECT_DOUBLE_EQ(plain.x, XSTS(settings, plain.T, s));
 }
 
 TEST_F(DispatchHS, BisectionStopsOnTheCriticalTemperature) {
-  double T = 0;
-  double x = -7;
-  WetTemperatureBisection(settings, 2e6, 5000, 647.096 - 1, 647.096 + 1, &T, &x);
-  EXPECT_EQ(T, 647.096);
-  EXPECT_EQ(x, -7);  // the vapour fraction of no pass
+  const SolvedState wet = WetTemperatureBisection(settings, 2e6, 5000, 647.096 - 1, 647.096 + 1);
+  EXPECT_EQ(wet.T, 647.096);
+  EXPECT_TRUE(std::isnan(wet.x));  // the vapour fraction of no pass
 }
 
-TEST_F(DispatchHS, TemperatureOfAWetStateRecordsThePressureOnlyInCheckRangeMode) {
+TEST_F(DispatchHS, TemperatureOfAWetStateHasThePressureOnlyInCheckRangeMode) {
   const double h = HSTX(settings, 450, 0.4);
   const double s = SSTX(settings, 450, 0.4);
-  double x = 0;
   settings.m_checkRangeMode = 0;
-  settings.m_solvedPValid = 0;
-  settings.m_solvedP = -1;
-  const double T = TSHS(settings, h, s, &x);
-  EXPECT_EQ(settings.m_solvedT, T);
-  EXPECT_EQ(settings.m_solvedP, -1);
-  EXPECT_EQ(settings.m_solvedPValid, 0);
+  const SolvedState off = TSHS(settings, h, s);
+  EXPECT_TRUE(off.TSolved);
+  EXPECT_NEAR(off.T, 450, 1e-9 * 450);
+  EXPECT_FALSE(off.pSolved);
   settings.m_checkRangeMode = 1;
-  TSHS(settings, h, s, &x);
-  EXPECT_EQ(settings.m_solvedP, SaturationPressure(T));
+  const SolvedState on = TSHS(settings, h, s);
+  EXPECT_EQ(on.T, off.T);
+  EXPECT_TRUE(on.pSolved);
+  EXPECT_EQ(on.p, SaturationPressure(on.T));
 }
 
 TEST_F(DispatchHS, ExpansionVapourFraction) {
   // Isentropic expansion: the end state has the entropy of the start.
   const double s0 = calculator.SPT(5e6, 600);
-  const double x = ExpansionVaporFraction(calculator, 5e6, 600, 0.01e6, 1.0);
-  EXPECT_NEAR(x, XSTS(settings, SaturationTemperature(0.01e6), s0), 1e-7);
-  EXPECT_EQ(ExpansionVaporFractionPTX(calculator, 5e6, 600, 1.0, 0.01e6, 1.0), x);
+  const SolvedState end = ExpansionVaporFraction(calculator, 5e6, 600, 0.01e6, 1.0);
+  EXPECT_EQ(end.region, 4);
+  EXPECT_EQ(end.p, 0.01e6);
+  EXPECT_EQ(end.T, SaturationTemperature(0.01e6));
+  EXPECT_NEAR(end.x, XSTS(settings, SaturationTemperature(0.01e6), s0), 1e-7);
+  EXPECT_EQ(ExpansionVaporFractionPTX(calculator, 5e6, 600, 1.0, 0.01e6, 1.0).x, end.x);
   try {
     ExpansionVaporFraction(calculator, 5e6, 800, 1e6, 0.9);  // ends superheated
     FAIL();

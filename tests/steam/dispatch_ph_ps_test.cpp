@@ -48,9 +48,8 @@ int CodeOf(const std::function<void()>& call) {
   return 0;
 }
 
-double Relative(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
-
-using Of = double (*)(CalcSettings&, double, double);
+using Of = Solved<double> (*)(const CalcSettings&, double, double);
+using MixtureOf = double (*)(const CalcSettings&, double, double);
 
 // ---- Published values: the backward equations of the dispatch's region, unrefined ----
 
@@ -68,10 +67,11 @@ TEST(DispatchPHPSPublished, BackwardTemperaturesAndVolumesWithToleranceModeOff) 
       if (!f) continue;
       const double want = row.Number("value");
       const double p = row.Number("in1_value"), y = row.Number("in2_value");
-      s.m_solvedTValid = 0;
-      EXPECT_NEAR(f(s, p, y), want, HalfUnitInLastDigit(want, static_cast<int>(row.Number("digits"))))
+      const Solved<double> r = f(s, p, y);
+      EXPECT_NEAR(r.value, want, HalfUnitInLastDigit(want, static_cast<int>(row.Number("digits"))))
           << eq << " at " << p << ", " << y;
-      EXPECT_EQ(s.m_solvedTValid, 1) << eq;
+      EXPECT_TRUE(r.state.TSolved) << eq;
+      EXPECT_FALSE(r.state.pSolved) << eq;
       ++count;
     }
   }
@@ -148,22 +148,22 @@ TEST(DispatchPHPS, RoundTripsFromPT) {
       // The internal energy and the Joule-Thomson coefficient of the liquid pass through zero.
       const double floor = std::fabs(c.want) < 1e-3 ? 1e-3 : 0;
       const double limit = c.tolerance * std::max(std::fabs(c.want), floor) * (g.region == 3 ? 100 : 1);
-      if (c.ph) {
-        s.m_solvedTValid = 0;
-        EXPECT_NEAR(c.ph(s, p, h), c.want, limit) << c.name << "(p,h) at " << p << " Pa, " << T << " K";
-        EXPECT_EQ(s.m_solvedTValid, 1);
-        EXPECT_NEAR(s.m_solvedT, T, 1e-9 * T);
-      }
-      if (c.ps) {
-        s.m_solvedTValid = 0;
-        EXPECT_NEAR(c.ps(s, p, entropy), c.want, limit) << c.name << "(p,s) at " << p << " Pa, " << T << " K";
-        EXPECT_EQ(s.m_solvedTValid, 1);
-        EXPECT_NEAR(s.m_solvedT, T, 1e-9 * T);
+      // The state the value was evaluated at: the pair's region, p, and the solved T.
+      for (Of f : {c.ph, c.ps}) {
+        if (!f) continue;
+        const Solved<double> r = f(s, p, f == c.ph ? h : entropy);
+        EXPECT_NEAR(r.value, c.want, limit) << c.name << (f == c.ph ? "(p,h)" : "(p,s)") << " at " << p << " Pa, " << T
+                                            << " K";
+        EXPECT_EQ(r.state.region, g.region);
+        EXPECT_EQ(r.state.p, p);
+        EXPECT_TRUE(r.state.TSolved);
+        EXPECT_FALSE(r.state.clamped);
+        EXPECT_NEAR(r.state.T, T, 1e-9 * T);
       }
     }
     if (g.region != 3) {
-      EXPECT_NEAR(DDDPhPH(s, p, h), calc.DDDPhPT(p, T), 1e-8 * std::fabs(calc.DDDPhPT(p, T))) << p << " " << T;
-      EXPECT_NEAR(DDDHpPH(s, p, h), calc.DDDHpPT(p, T), 1e-8 * std::fabs(calc.DDDHpPT(p, T))) << p << " " << T;
+      EXPECT_NEAR(DDDPhPH(s, p, h).value, calc.DDDPhPT(p, T), 1e-8 * std::fabs(calc.DDDPhPT(p, T))) << p << " " << T;
+      EXPECT_NEAR(DDDHpPH(s, p, h).value, calc.DDDHpPT(p, T), 1e-8 * std::fabs(calc.DDDHpPT(p, T))) << p << " " << T;
     } else {
       EXPECT_EQ(CodeOf([&] { DDDPhPH(s, p, h); }), ErrorNotImplemented);
       EXPECT_EQ(CodeOf([&] { DDDHpPH(s, p, h); }), ErrorNotImplemented);
@@ -188,16 +188,19 @@ TEST(DispatchPHPS, TwoPhaseStatesAreTheWetSteamMixture) {
       const double h = HSTX(s, Ts, wet.x), entropy = SSTX(s, Ts, wet.x);
       ASSERT_EQ(RegionPH(s, p, h), 4) << wet.T;
       ASSERT_EQ(RegionPS(s, p, entropy), 4) << wet.T;
-      // The temperature is the saturation temperature of p, recorded as the solved one.
-      s.m_solvedTValid = 0;
-      EXPECT_EQ(TPH(s, p, h), Ts);
-      EXPECT_EQ(s.m_solvedTValid, 1);
-      EXPECT_EQ(s.m_solvedT, Ts);
-      EXPECT_EQ(TPS(s, p, entropy), Ts);
+      // The temperature is the saturation temperature of p, the solved one of the state, with
+      // the vapour fraction.
+      const Solved<double> byH = TPH(s, p, h);
+      EXPECT_EQ(byH.value, Ts);
+      EXPECT_EQ(byH.state.region, 4);
+      EXPECT_TRUE(byH.state.TSolved);
+      EXPECT_EQ(byH.state.T, Ts);
+      EXPECT_NEAR(byH.state.x, wet.x, 1e-9);
+      EXPECT_EQ(TPS(s, p, entropy).value, Ts);
       const struct {
         const char* name;
         Of ph, ps;
-        Of mixture;
+        MixtureOf mixture;
         bool refused;  // in check-range mode
       } cases[] = {
           {"v", VPH, VPS, VSTX, false},
@@ -222,14 +225,14 @@ TEST(DispatchPHPS, TwoPhaseStatesAreTheWetSteamMixture) {
             continue;
           }
           const double want = c.mixture(s, Ts, wet.x);
-          EXPECT_NEAR(f(s, p, y), want, 1e-9 * std::fabs(want)) << c.name << " at " << wet.T << " K, x " << wet.x;
+          EXPECT_NEAR(f(s, p, y).value, want, 1e-9 * std::fabs(want)) << c.name << " at " << wet.T << " K, x " << wet.x;
         }
       }
       const double jt = 1 / SaturationPressureSlope(Ts);
-      EXPECT_EQ(JouleThompsonPH(s, p, h), jt);
-      EXPECT_EQ(JouleThompsonPS(s, p, entropy), jt);
-      EXPECT_NEAR(DDDPhPH(s, p, h), DDDPhSTX(s, Ts, wet.x), 1e-8 * std::fabs(DDDPhSTX(s, Ts, wet.x)));
-      EXPECT_NEAR(DDDHpPH(s, p, h), DDDHpSTX(s, Ts, wet.x), 1e-8 * std::fabs(DDDHpSTX(s, Ts, wet.x)));
+      EXPECT_EQ(JouleThompsonPH(s, p, h).value, jt);
+      EXPECT_EQ(JouleThompsonPS(s, p, entropy).value, jt);
+      EXPECT_NEAR(DDDPhPH(s, p, h).value, DDDPhSTX(s, Ts, wet.x), 1e-8 * std::fabs(DDDPhSTX(s, Ts, wet.x)));
+      EXPECT_NEAR(DDDHpPH(s, p, h).value, DDDHpSTX(s, Ts, wet.x), 1e-8 * std::fabs(DDDHpSTX(s, Ts, wet.x)));
     }
   }
 }
@@ -239,10 +242,10 @@ TEST(DispatchPHPS, NamedTwoPhaseState) {
   CalcSettings s = MakeSettings();
   const double p = 10e6, h = 2e6, Ts = SaturationTemperature(p);
   const double x = (h - HSWT(s, Ts)) / (HSST(s, Ts) - HSWT(s, Ts));
-  EXPECT_EQ(TPH(s, p, h), Ts);
-  EXPECT_EQ(VPH(s, p, h), VSTX(s, Ts, x));
-  EXPECT_EQ(TPH(s, p, 1.5e6), Ts);
-  EXPECT_EQ(TPH(s, p, 2.6e6), Ts);
+  EXPECT_EQ(TPH(s, p, h).value, Ts);
+  EXPECT_EQ(VPH(s, p, h).value, VSTX(s, Ts, x));
+  EXPECT_EQ(TPH(s, p, 1.5e6).value, Ts);
+  EXPECT_EQ(TPH(s, p, 2.6e6).value, Ts);
 }
 
 // ---- Region boundaries: a state just inside each side ----
@@ -289,11 +292,13 @@ TEST(DispatchPHPS, BothSidesOfEveryBoundary) {
       const int region = side ? b.above : b.below;
       EXPECT_EQ(RegionPH(s, b.p, h), region) << b.name << " side " << side;
       EXPECT_EQ(RegionPS(s, b.p, entropy), region) << b.name << " side " << side;
-      EXPECT_NEAR(TPH(s, b.p, h), b.T, 0.5) << b.name << " side " << side;
-      EXPECT_NEAR(TPS(s, b.p, entropy), b.T, 0.5) << b.name << " side " << side;
+      EXPECT_NEAR(TPH(s, b.p, h).value, b.T, 0.5) << b.name << " side " << side;
+      EXPECT_NEAR(TPS(s, b.p, entropy).value, b.T, 0.5) << b.name << " side " << side;
+      EXPECT_EQ(TPH(s, b.p, h).state.region, region) << b.name << " side " << side;
+      EXPECT_EQ(TPS(s, b.p, entropy).state.region, region) << b.name << " side " << side;
       // The properties of either side come from that side's equation.
-      EXPECT_NEAR(SPH(s, b.p, h), (side ? b.sAbove : b.sBelow)(b.p, b.T), 2e-4 * std::fabs(entropy)) << b.name;
-      EXPECT_NEAR(HPS(s, b.p, entropy), (side ? b.hAbove : b.hBelow)(b.p, b.T), 2e-4 * std::fabs(h)) << b.name;
+      EXPECT_NEAR(SPH(s, b.p, h).value, (side ? b.sAbove : b.sBelow)(b.p, b.T), 2e-4 * std::fabs(entropy)) << b.name;
+      EXPECT_NEAR(HPS(s, b.p, entropy).value, (side ? b.hAbove : b.hBelow)(b.p, b.T), 2e-4 * std::fabs(h)) << b.name;
     }
   }
 }
@@ -307,17 +312,18 @@ TEST(DispatchPHPS, ConductivityOnTheLiquidSideOfTheSaturationLine) {
     const double h = region1::H1PT(p, Ts);
     ASSERT_EQ(RegionPH(s, p, h), 1);
     StateProperties liquid;
-    region1::AllProperties1PT(p, TPH(s, p, h), liquid);
-    const double want = ThermCond(TPH(s, p, h), liquid);
+    const double T = TPH(s, p, h).value;
+    region1::AllProperties1PT(p, T, liquid);
+    const double want = ThermCond(T, liquid);
     EXPECT_GT(want, 0.3);
-    EXPECT_NEAR(ThermCondPH(s, p, h), want, 1e-12 * want) << p;
-    EXPECT_NEAR(ThermCondPS(s, p, region1::S1PT(p, Ts)), want, 1e-6 * want) << p;
+    EXPECT_NEAR(ThermCondPH(s, p, h).value, want, 1e-12 * want) << p;
+    EXPECT_NEAR(ThermCondPS(s, p, region1::S1PT(p, Ts)).value, want, 1e-6 * want) << p;
   }
 }
 
 // A temperature clamped to the end of the solved range: the properties of the clamped
-// state, the pair's own temperature recorded.
-TEST(DispatchPHPS, ClampedTemperatureRecordsThePairsOwnTemperature) {
+// state, which keeps the pair's own temperature.
+TEST(DispatchPHPS, ClampedTemperatureKeepsThePairsOwnTemperature) {
   const struct {
     Of f;
     double p, y;
@@ -326,17 +332,24 @@ TEST(DispatchPHPS, ClampedTemperatureRecordsThePairsOwnTemperature) {
                {TPH, 1e5, -50, 273.15}, {TPS, 100e6, -50, 273.15}};
   for (const auto& c : cases) {
     CalcSettings off = MakeSettings(1, 0);
-    const double actual = c.f(off, c.p, c.y);
+    const Solved<double> unclamped = c.f(off, c.p, c.y);
+    const double actual = unclamped.value;
     EXPECT_NE(actual, c.clamped);
+    EXPECT_FALSE(unclamped.state.clamped);
+    EXPECT_EQ(unclamped.state.OwnT(), actual);
     CalcSettings on = MakeSettings(1, 1);
-    EXPECT_EQ(c.f(on, c.p, c.y), c.clamped) << c.p << " " << c.y;
-    EXPECT_EQ(on.m_solvedTValid, 1);
-    EXPECT_EQ(on.m_solvedT, actual) << c.p << " " << c.y;
-    // A pair inside the range is not solved twice: the recorded T is the returned one.
-    EXPECT_EQ(TPH(on, c.p, 1e6), on.m_solvedT);
+    const Solved<double> clamped = c.f(on, c.p, c.y);
+    EXPECT_EQ(clamped.value, c.clamped) << c.p << " " << c.y;
+    EXPECT_EQ(clamped.state.T, c.clamped);
+    EXPECT_TRUE(clamped.state.clamped);
+    EXPECT_EQ(clamped.state.OwnT(), actual) << c.p << " " << c.y;
+    // A pair inside the range is not clamped: its own T is the returned one.
+    const Solved<double> inside = TPH(on, c.p, 1e6);
+    EXPECT_FALSE(inside.state.clamped);
+    EXPECT_EQ(inside.state.OwnT(), inside.value);
   }
   CalcSettings on = MakeSettings(1, 1);
-  EXPECT_EQ(VPH(on, 100e6, 5e6), region2::V2PT(100e6, 1073.15));
+  EXPECT_EQ(VPH(on, 100e6, 5e6).value, region2::V2PT(100e6, 1073.15));
 }
 
 // ---- Region 3 ----
@@ -349,24 +362,26 @@ TEST(DispatchPHPS, Region3WithToleranceModeOffIsTheBackwardState) {
     const bool sub3a = h <= region3::EnthalpyB3ab(p);
     const double T = sub3a ? region3::T3aPH(p, h) : region3::T3bPH(p, h);
     const double rho = 1 / (sub3a ? region3::V3aPH(p, h) : region3::V3bPH(p, h));
-    EXPECT_EQ(TPH(s, p, h), T);
-    EXPECT_EQ(VPH(s, p, h), 1 / rho);
-    EXPECT_EQ(CpPH(s, p, h), region3::Cp3RT(rho, T));
-    EXPECT_EQ(DynVisPH(s, p, h), DynVisRhoT(rho, T));
+    EXPECT_EQ(TPH(s, p, h).value, T);
+    EXPECT_EQ(VPH(s, p, h).value, 1 / rho);
+    EXPECT_EQ(VPH(s, p, h).state.rho, rho);
+    EXPECT_EQ(CpPH(s, p, h).value, region3::Cp3RT(rho, T));
+    EXPECT_EQ(DynVisPH(s, p, h).value, DynVisRhoT(rho, T));
   }
   for (double entropy : {3.9e3, 4.3e3, 4.6e3, 4.9e3}) {
     ASSERT_EQ(RegionPS(s, p, entropy), 3);
     const bool sub3a = entropy <= region3::kCriticalEntropy;
     const double T = sub3a ? region3::T3aPS(p, entropy) : region3::T3bPS(p, entropy);
     const double rho = 1 / (sub3a ? region3::V3aPS(p, entropy) : region3::V3bPS(p, entropy));
-    EXPECT_EQ(TPS(s, p, entropy), T);
-    EXPECT_EQ(s.m_solvedT, T);
-    EXPECT_EQ(UPS(s, p, entropy), region3::U3RT(rho, T));
+    EXPECT_EQ(TPS(s, p, entropy).value, T);
+    EXPECT_EQ(TPS(s, p, entropy).state.T, T);
+    EXPECT_EQ(UPS(s, p, entropy).value, region3::U3RT(rho, T));
     // cp, cv and w take the fitted start density of (p,T) instead.
     const double rhoPT = 1 / region3::InitialVolumeRegion3(p, T);
-    EXPECT_EQ(CpPS(s, p, entropy), region3::Cp3RT(rhoPT, T));
-    EXPECT_EQ(CvPS(s, p, entropy), region3::Cv3RT(rhoPT, T));
-    EXPECT_EQ(WPS(s, p, entropy), region3::W3RT(rhoPT, T));
+    EXPECT_EQ(CpPS(s, p, entropy).value, region3::Cp3RT(rhoPT, T));
+    EXPECT_EQ(CpPS(s, p, entropy).state.rho, rhoPT);
+    EXPECT_EQ(CvPS(s, p, entropy).value, region3::Cv3RT(rhoPT, T));
+    EXPECT_EQ(WPS(s, p, entropy).value, region3::W3RT(rhoPT, T));
   }
 }
 
@@ -374,11 +389,11 @@ TEST(DispatchPHPS, Region3CpCvWByEntropyUseTheDensityOfPressureAndTemperature) {
   CalcSettings s = MakeSettings();
   const double p = 30e6;
   for (double entropy : {4.0e3, 4.6e3}) {
-    const double T = region3::T3PS(s, p, entropy);
+    const double T = region3::T3PS(s, p, entropy).T;
     const double rho = region3::D3PT(s, p, T);
-    EXPECT_EQ(CpPS(s, p, entropy), region3::Cp3RT(rho, T));
-    EXPECT_EQ(CvPS(s, p, entropy), region3::Cv3RT(rho, T));
-    EXPECT_EQ(WPS(s, p, entropy), region3::W3RT(rho, T));
+    EXPECT_EQ(CpPS(s, p, entropy).value, region3::Cp3RT(rho, T));
+    EXPECT_EQ(CvPS(s, p, entropy).value, region3::Cv3RT(rho, T));
+    EXPECT_EQ(WPS(s, p, entropy).value, region3::W3RT(rho, T));
   }
 }
 
@@ -396,7 +411,7 @@ TEST(DispatchPHPS, IterationLimitAndHostileArguments) {
   for (const auto& a : args) {
     for (Of f : {TPH, VPH, CpPH, ThermCondPH, PrandtlePH, KPH, TPS, HPS, CvPS, WPS, KinVisPS, DDDPhPH}) {
       try {
-        const double r = f(s, a[0], a[1]);
+        const double r = f(s, a[0], a[1]).value;
         (void)r;  // any value, finite or not
       } catch (std::int32_t code) {
         EXPECT_TRUE(code >= 1 && code <= 12) << code;

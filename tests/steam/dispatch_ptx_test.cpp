@@ -44,7 +44,7 @@ struct Engine {
 
 using OperationPTX = double (*)(const CSteamCalculator&, double, double, double);
 using OperationPT = double (CSteamCalculator::*)(double, double) const;
-using OperationTX = double (*)(CalcSettings&, double, double);
+using OperationTX = double (*)(const CalcSettings&, double, double);
 
 // The operations with a (p,T) counterpart of the calculator and a wet-steam counterpart.
 struct Operation {
@@ -199,8 +199,8 @@ TEST(DispatchPTX, OnTheSaturationLineTheMixtureOfTheSaturatedStates) {
 TEST(DispatchPTX, LinearMixturesOfTheTwoLines) {
   struct Linear {
     OperationPTX ptx;
-    double (*liquid)(CalcSettings&, double);
-    double (*vapour)(CalcSettings&, double);
+    double (*liquid)(const CalcSettings&, double);
+    double (*vapour)(const CalcSettings&, double);
   };
   const Linear kLinear[] = {{VPTX, VSWT, VSST}, {UPTX, USWT, USST}, {SPTX, SSWT, SSST},
                             {HPTX, HSWT, HSST}, {CpPTX, CpSWT, CpSST}, {CvPTX, CvDPSWT, CvDPSST}};
@@ -270,14 +270,13 @@ TEST(DispatchPTX, IterationLimit) {
 }
 
 // Nothing here tests its arguments: every operation answers with a number (finite or not)
-// or one of its codes, and never writes the solved state.
+// or one of its codes.
 TEST(DispatchPTX, HostileArgumentsNeverCrash) {
   const double values[] = {kNaN, kInf, -kInf, 0.0, -0.0, -1.0, 1e-300, 1e300, -1e300, 273.15, 647.096, 1e5, 22.064e6};
   const double fractions[] = {kNaN, kInf, -kInf, 0.5, -1e300, 1e300};
   for (int checkRangeMode : {1, 0}) {
     Engine e;
     e.settings.m_checkRangeMode = checkRangeMode;
-    e.settings.m_solvedTValid = e.settings.m_solvedPValid = 0;
     for (double p : values)
       for (double T : values)
         for (double x : fractions)
@@ -286,8 +285,6 @@ TEST(DispatchPTX, HostileArgumentsNeverCrash) {
             EXPECT_TRUE(code == 0 || code == ErrorOutOfRange || code == ErrorNoRoot)
                 << op.name << " " << p << " " << T << " " << x << ": " << code;
           }
-    EXPECT_EQ(e.settings.m_solvedTValid, 0);
-    EXPECT_EQ(e.settings.m_solvedPValid, 0);
   }
 }
 

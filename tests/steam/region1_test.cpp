@@ -25,10 +25,6 @@ CalcSettings Settings(int toleranceMode = 1, int checkRange = 1, int maxIteratio
   s.m_toleranceMode = toleranceMode;
   s.m_checkRangeMode = checkRange;
   s.m_maxIteration = maxIteration;
-  s.m_solvedTValid = 0;
-  s.m_solvedPValid = 0;
-  s.m_solvedT = 0;
-  s.m_solvedP = 0;
   return s;
 }
 
@@ -97,11 +93,13 @@ TEST(Region1Test, ReproducesIf97Tables7And9) {
     const double allowed = HalfUnitInLastDigit(published, static_cast<int>(row.Number("digits")));
     CalcSettings s = Settings(0);
     const double direct = eq == "T1_ph" ? region1::BackwardEquationT1PH(p, x) : region1::BackwardEquationT1PS(p, x);
-    const double op = eq == "T1_ph" ? region1::T1PH(s, p, x) : region1::T1PS(s, p, x);
+    const SolvedState op = eq == "T1_ph" ? region1::T1PH(s, p, x) : region1::T1PS(s, p, x);
     EXPECT_NEAR(direct, published, allowed) << eq << "(" << p << ", " << x << ")";
-    EXPECT_EQ(op, direct);
-    EXPECT_EQ(s.m_solvedTValid, 1);
-    EXPECT_EQ(s.m_solvedT, direct);
+    EXPECT_EQ(op.T, direct);
+    EXPECT_EQ(op.region, 1);
+    EXPECT_EQ(op.p, p);
+    EXPECT_TRUE(op.TSolved);
+    EXPECT_FALSE(op.pSolved);
     ++n;
   }
   EXPECT_EQ(n, 6);
@@ -116,9 +114,10 @@ TEST(Region1Test, ReproducesSr2Table3) {
     const double allowed = HalfUnitInLastDigit(published, static_cast<int>(row.Number("digits")));
     CalcSettings s = Settings(0);
     EXPECT_NEAR(region1::BackwardEquationP1HS(h, entropy), published, allowed) << h << ", " << entropy;
-    EXPECT_EQ(region1::P1HS(s, h, entropy), region1::BackwardEquationP1HS(h, entropy));
-    EXPECT_EQ(s.m_solvedPValid, 1);
-    EXPECT_EQ(s.m_solvedTValid, 0);
+    const SolvedState solved = region1::P1HS(s, h, entropy);
+    EXPECT_EQ(solved.p, region1::BackwardEquationP1HS(h, entropy));
+    EXPECT_TRUE(solved.pSolved);
+    EXPECT_FALSE(solved.TSolved);
     ++n;
   }
   EXPECT_EQ(n, 3);
@@ -152,20 +151,19 @@ TEST(Region1ConsistencyTest, BackwardEquationsWithinThePermissibleInconsistency)
   double worstTph = 0, worstTps = 0, worstPhs = 0;
   for (const GridState& g : Region1Grid()) {
     CalcSettings s = Settings(0);
-    const double Tph = region1::T1PH(s, g.p, g.h);
-    const double Tps = region1::T1PS(s, g.p, g.s);
-    const double phs = region1::P1HS(s, g.h, g.s);
+    const double Tph = region1::T1PH(s, g.p, g.h).T;
+    const double Tps = region1::T1PS(s, g.p, g.s).T;
+    const double phs = region1::P1HS(s, g.h, g.s).p;
     worstTph = std::fmax(worstTph, std::fabs(Tph - g.T));
     worstTps = std::fmax(worstTps, std::fabs(Tps - g.T));
     worstPhs = std::fmax(worstPhs, std::fabs(phs - g.p));
     EXPECT_LE(std::fabs(Tph - g.T), 0.025) << g.p << " Pa, " << g.T << " K";
     EXPECT_LE(std::fabs(Tps - g.T), 0.025) << g.p << " Pa, " << g.T << " K";
     EXPECT_LE(std::fabs(phs - g.p), 15e3) << g.p << " Pa, " << g.T << " K";
-    double p = 0, T = 0;
-    region1::PT1HS(s, g.h, g.s, p, T);
-    EXPECT_EQ(p, phs);
-    EXPECT_EQ(T, region1::BackwardEquationT1PH(phs, g.h));
-    EXPECT_EQ(region1::T1HS(s, g.h, g.s), T);
+    const SolvedState pt = region1::PT1HS(s, g.h, g.s);
+    EXPECT_EQ(pt.p, phs);
+    EXPECT_EQ(pt.T, region1::BackwardEquationT1PH(phs, g.h));
+    EXPECT_TRUE(pt.pSolved && pt.TSolved);
   }
   RecordProperty("worst_T1ph_K", std::to_string(worstTph));
   RecordProperty("worst_T1ps_K", std::to_string(worstTps));
@@ -178,28 +176,28 @@ TEST(Region1ConsistencyTest, RefinedValuesWithinTheContextTolerance) {
     for (const GridState& g : Region1Grid()) {
       CalcSettings s = Settings(1);
       s.m_tolerance = tolerance;
-      const double Tph = region1::T1PH(s, g.p, g.h);
-      const double Tps = region1::T1PS(s, g.p, g.s);
+      const double Tph = region1::T1PH(s, g.p, g.h).T;
+      const double Tps = region1::T1PS(s, g.p, g.s).T;
       EXPECT_NEAR(Tph, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       EXPECT_NEAR(Tps, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       // (h,s): the residuals of the result meet the solver's thresholds; the pressure
       // is as exact as h and s determine it.
-      double p = 0, T = 0;
-      region1::PT1HS(s, g.h, g.s, p, T);
+      const SolvedState pt = region1::PT1HS(s, g.h, g.s);
+      const double p = pt.p, T = pt.T;
       EXPECT_NEAR(region1::H1PT(p, T), g.h, std::fmax(tolerance * std::fabs(g.h), tolerance * 1e4));
       EXPECT_NEAR(region1::S1PT(p, T), g.s, std::fmax(tolerance * std::fabs(g.s), tolerance * 1e4));
       EXPECT_NEAR(T, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       EXPECT_NEAR(p, g.p, std::fmax(tolerance * g.p, 1e-3)) << g.p << " Pa, " << g.T << " K";
-      EXPECT_EQ(region1::P1HS(s, g.h, g.s), p);
-      EXPECT_EQ(s.m_solvedP, p);
-      EXPECT_EQ(s.m_solvedT, T);
+      const SolvedState ph = region1::P1HS(s, g.h, g.s);
+      EXPECT_EQ(ph.p, p);
+      EXPECT_EQ(ph.T, T);
       // (rho,h) from a start 10 % off in p (at least 1 MPa) and 5 K off in T. Its stop
       // threshold |tolerance h| lies below the rounding of h (about 1e-10 J/kg) when |h| is
       // under about 100 J/kg (near 273.15 K at low pressure), so those states are left to
       // the case table of SolveRH.
       if (std::fabs(g.h) * tolerance < 1e-9) continue;
-      double pr = g.p * 1.1 + 1e6, Tr = g.T + 5;
-      region1::SolveRegion1RH(s, region1::D1PT(g.p, g.T), g.h, pr, Tr);
+      const SolvedState rh = region1::SolveRegion1RH(s, region1::D1PT(g.p, g.T), g.h, g.p * 1.1 + 1e6, g.T + 5);
+      const double pr = rh.p, Tr = rh.T;
       EXPECT_NEAR(Tr, g.T, 1e3 * tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       EXPECT_NEAR(region1::H1PT(pr, Tr), g.h, std::fmax(tolerance * std::fabs(g.h), tolerance * 1e4));
     }
@@ -210,13 +208,16 @@ TEST(Region1ConsistencyTest, RefinedValuesWithinTheContextTolerance) {
 
 // The smallest iteration limit at which `run` succeeds (scanning 1..limitMax), checking
 // that every smaller limit gives ErrorNoRoot and every larger one the same result.
-int SmallestSufficientLimit(const std::function<double(CalcSettings&)>& run, int limitMax = 30) {
+int SmallestSufficientLimit(const std::function<SolvedState(CalcSettings&)>& run, int limitMax = 30) {
   int first = 0;
   double value = 0;
   for (int limit = 1; limit <= limitMax; ++limit) {
     CalcSettings s = Settings(1, 1, limit);
     double r = 0;
-    const std::int32_t code = CodeOf([&] { r = run(s); });
+    const std::int32_t code = CodeOf([&] {
+      const SolvedState solved = run(s);
+      r = solved.pSolved ? solved.p : solved.T;
+    });
     if (first == 0) {
       if (code == 0) {
         first = limit;
@@ -264,6 +265,20 @@ struct SolverCase {
 
 constexpr double kMinT = 273.15;
 
+// The state of a solved temperature: one that check-range mode clamped to 273.15 K keeps the
+// refined temperature, which the pair (a, b) really has (property(a, T) = b); any other is its
+// own.
+void ExpectOwnTemperature(const SolvedState& solved, const SolverCase& c, double (*property)(double, double)) {
+  EXPECT_TRUE(solved.TSolved);
+  EXPECT_EQ(solved.clamped, c.expect == SolverCase::kMinTemperature);
+  if (solved.clamped) {
+    EXPECT_LT(solved.OwnT(), kMinT);
+    EXPECT_NEAR(property(c.a, solved.OwnT()), c.b, 1e-9);
+  } else {
+    EXPECT_EQ(solved.OwnT(), solved.T);
+  }
+}
+
 TEST(Region1SolverTest, T1PHCases) {
   const double p = 10e6, h = region1::H1PT(10e6, 400);
   const double hCold = region1::H1PT(611.657, 273.15) - 200;  // refines below 273.15 K
@@ -283,15 +298,12 @@ TEST(Region1SolverTest, T1PHCases) {
   for (const SolverCase& c : cases) {
     SCOPED_TRACE(c.what);
     CalcSettings s = Settings(c.toleranceMode, c.checkRange, c.maxIteration);
-    double T = 0;
-    EXPECT_EQ(CodeOf([&] { T = region1::T1PH(s, c.a, c.b); }), c.code);
+    SolvedState solved;
+    EXPECT_EQ(CodeOf([&] { solved = region1::T1PH(s, c.a, c.b); }), c.code);
+    if (c.code != 0) continue;
     const double backward = region1::BackwardEquationT1PH(c.a, c.b);
-    EXPECT_EQ(s.m_solvedTValid, 1);  // on failure: the backward value stays
-    if (c.code != 0) {
-      EXPECT_EQ(s.m_solvedT, backward);
-      continue;
-    }
-    EXPECT_EQ(s.m_solvedT, T);
+    const double T = solved.T;
+    ExpectOwnTemperature(solved, c, region1::H1PT);
     switch (c.expect) {
       case SolverCase::kBackward: EXPECT_EQ(T, backward); break;
       case SolverCase::kRefined:
@@ -335,15 +347,12 @@ TEST(Region1SolverTest, T1PSCases) {
   for (const SolverCase& c : cases) {
     SCOPED_TRACE(c.what);
     CalcSettings s = Settings(c.toleranceMode, c.checkRange, c.maxIteration);
-    double T = 0;
-    EXPECT_EQ(CodeOf([&] { T = region1::T1PS(s, c.a, c.b); }), c.code);
+    SolvedState solved;
+    EXPECT_EQ(CodeOf([&] { solved = region1::T1PS(s, c.a, c.b); }), c.code);
+    if (c.code != 0) continue;
     const double backward = region1::BackwardEquationT1PS(c.a, c.b);
-    EXPECT_EQ(s.m_solvedTValid, 1);
-    if (c.code != 0) {
-      EXPECT_EQ(s.m_solvedT, backward);
-      continue;
-    }
-    EXPECT_EQ(s.m_solvedT, T);
+    const double T = solved.T;
+    ExpectOwnTemperature(solved, c, region1::S1PT);
     switch (c.expect) {
       case SolverCase::kBackward: EXPECT_EQ(T, backward); break;
       case SolverCase::kRefined:
@@ -421,35 +430,19 @@ TEST(Region1SolverTest, P1HSAndRefineCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int op = 0; op < 3; ++op) {  // P1HS, PT1HS, T1HS
+    for (int op = 0; op < 2; ++op) {  // P1HS, PT1HS
       CalcSettings s = Settings(c.toleranceMode, c.checkRange, c.maxIteration);
-      double p = NAN, T = NAN;
-      const std::int32_t code = CodeOf([&] {
-        if (op == 0) p = region1::P1HS(s, c.h, c.s);
-        if (op == 1) {
-          EXPECT_EQ(region1::PT1HS(s, c.h, c.s, p, T), 1.0);
-        }
-        if (op == 2) T = region1::T1HS(s, c.h, c.s);
-      });
+      SolvedState solved;
+      const std::int32_t code =
+          CodeOf([&] { solved = op == 0 ? region1::P1HS(s, c.h, c.s) : region1::PT1HS(s, c.h, c.s); });
       EXPECT_EQ(code, c.code) << "op " << op;
-      if (code != 0) {
-        // The backward values written before the iteration stay.
-        EXPECT_EQ(s.m_solvedP, region1::BackwardEquationP1HS(c.h, c.s));
-        EXPECT_EQ(s.m_solvedT, region1::BackwardEquationT1PH(s.m_solvedP, c.h));
-        continue;
-      }
+      if (code != 0) continue;
       // P1HS with tolerance mode off solves no temperature.
       const bool solvesT = !(op == 0 && c.toleranceMode == 0);
-      EXPECT_EQ(s.m_solvedPValid, 1);
-      EXPECT_EQ(s.m_solvedTValid, solvesT ? 1 : 0);
-      if (op == 2) p = s.m_solvedP;
-      if (op == 0 && solvesT) T = s.m_solvedT;
-      if (op == 0 || op == 1) {
-        EXPECT_EQ(s.m_solvedP, p);
-      }
-      if (op != 0) {
-        EXPECT_EQ(s.m_solvedT, T);
-      }
+      EXPECT_EQ(solved.region, 1);
+      EXPECT_TRUE(solved.pSolved);
+      EXPECT_EQ(solved.TSolved, solvesT);
+      const double p = solved.p, T = solved.T;
       if (!std::isnan(c.p)) {
         if (c.exact) {
           EXPECT_EQ(p, c.p);
@@ -493,24 +486,17 @@ TEST(Region1SolverTest, RefineHSCases) {
     SCOPED_TRACE(c.what);
     for (int mode : {0, 1}) {  // the settings modes do not change the refinement
       CalcSettings s = Settings(mode, mode, c.maxIteration);
-      double p = c.pStart, T = c.TStart;
-      EXPECT_EQ(CodeOf([&] { EXPECT_EQ(region1::RefineRegion1HS(s, h, entropy, p, T), 1.0); }), c.code);
-      if (c.code != 0) {
-        EXPECT_EQ(s.m_solvedPValid, 0);
-        EXPECT_EQ(s.m_solvedTValid, 0);
-        continue;
-      }
-      EXPECT_NEAR(p, p0, 1e-9 * p0);
-      EXPECT_NEAR(T, T0, 1e-12 * T0);
-      EXPECT_EQ(s.m_solvedP, p);
-      EXPECT_EQ(s.m_solvedT, T);
+      SolvedState solved;
+      EXPECT_EQ(CodeOf([&] { solved = region1::RefineRegion1HS(s, h, entropy, c.pStart, c.TStart); }), c.code);
+      if (c.code != 0) continue;
+      EXPECT_NEAR(solved.p, p0, 1e-9 * p0);
+      EXPECT_NEAR(solved.T, T0, 1e-12 * T0);
+      EXPECT_TRUE(solved.pSolved && solved.TSolved);
     }
   }
   const int steps = RefineStepsHS(h, entropy, 5.2e6, 350.02, 2e-12);
   EXPECT_EQ(SmallestSufficientLimit([&](CalcSettings& s) {
-              double p = 5.2e6, T = 350.02;
-              region1::RefineRegion1HS(s, h, entropy, p, T);
-              return p;
+              return region1::RefineRegion1HS(s, h, entropy, 5.2e6, 350.02);
             }),
             steps + 1);
 }
@@ -533,15 +519,12 @@ TEST(Region1SolverTest, SolveRHCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CalcSettings s = Settings(1, 1, c.maxIteration);
-    double p = c.pStart, T = c.TStart;
-    EXPECT_EQ(CodeOf([&] { EXPECT_EQ(region1::SolveRegion1RH(s, rho, h, p, T), 1.0); }), c.code);
+    SolvedState solved;
+    EXPECT_EQ(CodeOf([&] { solved = region1::SolveRegion1RH(s, rho, h, c.pStart, c.TStart); }), c.code);
     if (c.code != 0) continue;
-    EXPECT_NEAR(p, p0, 1e-7 * p0);
-    EXPECT_NEAR(T, T0, 1e-12 * T0);
-    EXPECT_EQ(s.m_solvedP, p);
-    EXPECT_EQ(s.m_solvedT, T);
-    EXPECT_EQ(s.m_solvedPValid, 1);
-    EXPECT_EQ(s.m_solvedTValid, 1);
+    EXPECT_NEAR(solved.p, p0, 1e-7 * p0);
+    EXPECT_NEAR(solved.T, T0, 1e-12 * T0);
+    EXPECT_TRUE(solved.pSolved && solved.TSolved);
   }
   // The stop threshold |tolerance h| for |h| > 1 J/kg: at 2117.56 Pa, 273.15 K
   // (h = -40 J/kg) it is 8e-11 J/kg, about the rounding of h itself, so whether the default
@@ -553,9 +536,9 @@ TEST(Region1SolverTest, SolveRHCases) {
     ASSERT_LT(std::fabs(hc), 100.0);
     CalcSettings s = Settings();
     s.m_tolerance = 1e-9;
-    double p = pc * 1.1 + 1e6, T = Tc + 5;
-    EXPECT_EQ(CodeOf([&] { region1::SolveRegion1RH(s, rc, hc, p, T); }), 0);
-    EXPECT_NEAR(T, Tc, 1e-9 * Tc);
+    SolvedState solved;
+    EXPECT_EQ(CodeOf([&] { solved = region1::SolveRegion1RH(s, rc, hc, pc * 1.1 + 1e6, Tc + 5); }), 0);
+    EXPECT_NEAR(solved.T, Tc, 1e-9 * Tc);
   }
 }
 
@@ -614,25 +597,24 @@ TEST(Region1Test, DerivativesAtConstantEnthalpy) {
     const double p = 50e6, h = region1::H1PT(p, T), dp = 1e3, dh = 10;
     CalcSettings s = Settings(1, 0);
     s.m_tolerance = 1e-15;
-    auto rhoPH = [&](double pp, double hh) { return region1::D1PT(pp, region1::T1PH(s, pp, hh)); };
+    auto rhoPH = [&](double pp, double hh) { return region1::D1PT(pp, region1::T1PH(s, pp, hh).T); };
     const double drdp = (rhoPH(p + dp, h) - rhoPH(p - dp, h)) / (2 * dp);
     const double drdh = (rhoPH(p, h + dh) - rhoPH(p, h - dh)) / (2 * dh);
-    const double dTdp = (region1::T1PH(s, p + dp, h) - region1::T1PH(s, p - dp, h)) / (2 * dp);
+    const double dTdp = (region1::T1PH(s, p + dp, h).T - region1::T1PH(s, p - dp, h).T) / (2 * dp);
     EXPECT_NEAR(region1::DDDPh1PT(p, T), drdp, 1e-5 * std::fabs(drdp)) << T;
     EXPECT_NEAR(region1::DDDHp1PT(p, T), drdh, 1e-5 * std::fabs(drdh)) << T;
     EXPECT_NEAR(region1::JouleThompson1PT(p, T), dTdp, 1e-5 * std::fabs(dTdp)) << T;
   }
 }
 
-// Two contexts: a failure in one leaves the other's solved state untouched.
+// Two contexts: a failure in one leaves the other's results as they were.
 TEST(Region1SolverTest, ContextsAreIndependent) {
   CalcSettings a = Settings(1, 1, 1), b = Settings(1, 1, 100);
   const double h = region1::H1PT(10e6, 400);
-  EXPECT_EQ(region1::T1PH(b, 10e6, h) > 0, true);
-  const double solved = b.m_solvedT;
+  const double solved = region1::T1PH(b, 10e6, h).T;
+  EXPECT_NEAR(solved, 400, 1e-9);
   EXPECT_EQ(CodeOf([&] { region1::T1PH(a, 5e6, region1::H1PT(5e6, 350)); }), ErrorNoRoot);
-  EXPECT_EQ(b.m_solvedT, solved);
-  EXPECT_NEAR(b.m_solvedT, 400, 1e-9);
+  EXPECT_EQ(region1::T1PH(b, 10e6, h).T, solved);
 }
 
 TEST(Region1Test, NonFiniteAtZeroTemperature) {

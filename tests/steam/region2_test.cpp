@@ -87,9 +87,9 @@ TEST(Region2Published, BackwardEquationsTables24And29AndB2bc) {
     const std::string eq = row.Text("equation");
     double computed;
     if (eq == "T2_ph") {
-      computed = T2PH(bare, row.Number("in1_value"), row.Number("in2_value"));
+      computed = T2PH(bare, row.Number("in1_value"), row.Number("in2_value")).T;
     } else if (eq == "T2_ps") {
-      computed = T2PS(bare, row.Number("in1_value"), row.Number("in2_value"));
+      computed = T2PS(bare, row.Number("in1_value"), row.Number("in2_value")).T;
     } else if (eq == "pB2bc_h") {
       computed = PressureB2bc(row.Number("in1_value"));
     } else if (eq == "hB2bc_p") {
@@ -112,7 +112,7 @@ TEST(Region2Published, PressureFromEnthalpyEntropySR2) {
     const std::string eq = row.Text("equation");
     double computed;
     if (eq == "p2_hs") {
-      computed = P2HS(bare, row.Number("in1_value"), row.Number("in2_value"));
+      computed = P2HS(bare, row.Number("in1_value"), row.Number("in2_value")).p;
     } else if (eq == "h2ab_s") {
       computed = EnthalpyB2ab(row.Number("in1_value"));
     } else {
@@ -170,7 +170,7 @@ TEST(Region2Basic, DerivativesMatchDifferencesAndIdentities) {
     // Along the isenthalp through the state (wider steps: the solved T carry the noise of
     // the stop tolerance), and along the isobar.
     const double h = H2PT(p, T), dpH = p * 1e-3;
-    const auto TAt = [&](double pp, double hh) { return T2PH(s, pp, hh); };
+    const auto TAt = [&](double pp, double hh) { return T2PH(s, pp, hh).T; };
     const double Tplus = TAt(p + dpH, h), Tminus = TAt(p - dpH, h);
     const double mu = (Tplus - Tminus) / (2 * dpH);
     EXPECT_NEAR(JouleThompson2PT(p, T), mu, 1e-6 * std::fabs(mu));
@@ -203,10 +203,10 @@ TEST(Region2Consistency, BackwardEquationsAgreeWithTheBasicEquation) {
   ASSERT_GT(grid.size(), 1500u);
   for (const StatePoint& st : grid) {
     const double h = H2PT(st.p, st.T), s = S2PT(st.p, st.T);
-    EXPECT_NEAR(T2PH(bare, st.p, h), st.T, PermissibleDeltaT(s)) << st.p << " Pa, " << st.T << " K";
-    EXPECT_NEAR(T2PS(bare, st.p, s), st.T, PermissibleDeltaT(s)) << st.p << " Pa, " << st.T << " K";
+    EXPECT_NEAR(T2PH(bare, st.p, h).T, st.T, PermissibleDeltaT(s)) << st.p << " Pa, " << st.T << " K";
+    EXPECT_NEAR(T2PS(bare, st.p, s).T, st.T, PermissibleDeltaT(s)) << st.p << " Pa, " << st.T << " K";
     const double limit = s < 5850.0 ? kPermissibleDeltaP2c : kPermissibleDeltaP2ab;
-    EXPECT_NEAR(P2HS(bare, h, s) / st.p, 1.0, limit) << st.p << " Pa, " << st.T << " K";
+    EXPECT_NEAR(P2HS(bare, h, s).p / st.p, 1.0, limit) << st.p << " Pa, " << st.T << " K";
   }
 }
 
@@ -216,13 +216,12 @@ TEST(Region2Consistency, RefinedSolversReturnTheStateWithinTheTolerance) {
   for (const StatePoint& st : grid) {
     const double h = H2PT(st.p, st.T), s = S2PT(st.p, st.T);
     const double dT = st.T * refine.m_tolerance;
-    EXPECT_NEAR(T2PH(refine, st.p, h), st.T, dT) << st.p << " Pa, " << st.T << " K";
-    EXPECT_NEAR(T2PS(refine, st.p, s), st.T, dT) << st.p << " Pa, " << st.T << " K";
-    double p = 0, T = 0;
-    PT2HS(refine, h, s, p, T);
-    EXPECT_NEAR(p / st.p, 1.0, 10 * refine.m_tolerance) << st.p << " Pa, " << st.T << " K";
-    EXPECT_NEAR(T, st.T, dT) << st.p << " Pa, " << st.T << " K";
-    EXPECT_EQ(P2HS(refine, h, s), p);
+    EXPECT_NEAR(T2PH(refine, st.p, h).T, st.T, dT) << st.p << " Pa, " << st.T << " K";
+    EXPECT_NEAR(T2PS(refine, st.p, s).T, st.T, dT) << st.p << " Pa, " << st.T << " K";
+    const SolvedState solved = PT2HS(refine, h, s);
+    EXPECT_NEAR(solved.p / st.p, 1.0, 10 * refine.m_tolerance) << st.p << " Pa, " << st.T << " K";
+    EXPECT_NEAR(solved.T, st.T, dT) << st.p << " Pa, " << st.T << " K";
+    EXPECT_EQ(P2HS(refine, h, s).p, solved.p);
   }
 }
 
@@ -243,7 +242,7 @@ TEST(Region2Consistency, SubregionEquationsAgreeOnTheirBoundaries) {
   for (int i = 0; i <= 100; ++i) {
     const double h = 2.7e6 + (3.5160043e6 - 2.7e6) * i / 100;
     const double p = PressureB2bc(h);
-    const double T = T2PH(refine, p, h);
+    const double T = T2PH(refine, p, h).T;
     if (!InRegion2(p, T)) continue;
     EXPECT_NEAR(T2bPH(p, h), T2cPH(p, h), 0.025) << h;
     ++onB2bc;
@@ -253,7 +252,7 @@ TEST(Region2Consistency, SubregionEquationsAgreeOnTheirBoundaries) {
   int onIsentrope = 0;
   for (int i = 0; i <= 100; ++i) {
     const double p = 4e6 + (100e6 - 4e6) * i / 100;
-    const double T = T2PS(refine, p, 5850.0);
+    const double T = T2PS(refine, p, 5850.0).T;
     if (!InRegion2(p, T)) continue;
     const double h = H2PT(p, T);
     EXPECT_NEAR(T2bPS(p, 5850.0), T2cPS(p, 5850.0), 0.010) << p;
@@ -267,7 +266,7 @@ TEST(Region2Consistency, SubregionEquationsAgreeOnTheirBoundaries) {
     const double s = sLow + (sHigh - sLow) * i / 100;
     const double h = EnthalpyB2ab(s);
     EXPECT_NEAR(P2aHS(h, s) / P2bHS(h, s), 1.0, kPermissibleDeltaP2ab) << s;
-    EXPECT_NEAR(P2HS(refine, h, s) / 4e6, 1.0, 0.01) << s;  // the boundary lies near 4 MPa
+    EXPECT_NEAR(P2HS(refine, h, s).p / 4e6, 1.0, 0.01) << s;  // the boundary lies near 4 MPa
   }
 }
 
@@ -279,7 +278,7 @@ enum class Outcome {
   kState,      // the state the inputs came from, within the tolerance
   kLowEnd,     // exactly 273.15 K
   kHighEnd,    // exactly 1073.15 K
-  kNoRoot,     // ErrorNoRoot, the backward value left in the solved state
+  kNoRoot,     // ErrorNoRoot
 };
 
 struct TemperatureCase {
@@ -291,15 +290,15 @@ struct TemperatureCase {
   double x = std::numeric_limits<double>::quiet_NaN();  // input in place of the state's h or s
 };
 
-void CheckTemperatureSolver(const TemperatureCase& c, double (*solver)(CalcSettings&, double, double),
+void CheckTemperatureSolver(const TemperatureCase& c, SolvedState (*solver)(const CalcSettings&, double, double),
                             double (*property)(double, double)) {
   SCOPED_TRACE(c.name);
   CalcSettings s = MakeSettings(c.toleranceMode, c.checkRangeMode, c.maxIteration);
   const double x = std::isnan(c.x) ? property(c.p, c.T) : c.x;
   const double backward = c.backward(c.p, x);
-  double T = 0;
-  const int code = CodeOf([&] { T = solver(s, c.p, x); });
-  ASSERT_EQ(s.m_solvedTValid, 1);
+  SolvedState solved;
+  const int code = CodeOf([&] { solved = solver(s, c.p, x); });
+  const double T = solved.T;
   switch (c.outcome) {
     case Outcome::kBackward:
       EXPECT_EQ(code, 0);
@@ -319,10 +318,20 @@ void CheckTemperatureSolver(const TemperatureCase& c, double (*solver)(CalcSetti
       break;
     case Outcome::kNoRoot:
       EXPECT_EQ(code, ErrorNoRoot);
-      EXPECT_EQ(s.m_solvedT, backward);
       return;
   }
-  EXPECT_EQ(s.m_solvedT, T);
+  EXPECT_EQ(solved.region, 2);
+  EXPECT_EQ(solved.p, c.p);
+  EXPECT_TRUE(solved.TSolved);
+  // A clamped temperature: the state keeps the refined one, which the pair really has.
+  const bool clamped = c.outcome == Outcome::kLowEnd || c.outcome == Outcome::kHighEnd;
+  EXPECT_EQ(solved.clamped, clamped);
+  if (clamped) {
+    EXPECT_NE(solved.OwnT(), T);
+    EXPECT_NEAR(property(c.p, solved.OwnT()), x, 1e-9 * std::fabs(x));
+  } else {
+    EXPECT_EQ(solved.OwnT(), T);
+  }
 }
 
 TEST(Region2Solvers, TemperatureFromPressureEnthalpy) {
@@ -397,23 +406,21 @@ TEST(Region2Solvers, PressureFromEnthalpyEntropy) {
   for (const EnthalpyEntropyCase& c : cases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(c.toleranceMode, 1, c.maxIteration);
-    double p = 0;
-    const int code = CodeOf([&] { p = P2HS(s, c.h, c.s); });
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = P2HS(s, c.h, c.s); });
     EXPECT_EQ(code, c.code);
-    ASSERT_EQ(s.m_solvedPValid, 1);
+    if (code != 0) continue;
     const double backward = c.backward(c.h, c.s);
-    if (code != 0) {
-      EXPECT_EQ(s.m_solvedP, backward);
-      continue;
-    }
-    EXPECT_EQ(s.m_solvedP, p);
+    const double p = solved.p;
+    EXPECT_TRUE(solved.pSolved);
     if (c.refined) {
       EXPECT_NE(p, backward);
-      EXPECT_NEAR(H2PT(p, s.m_solvedT), c.h, 2 * s.m_tolerance * c.h);
-      EXPECT_NEAR(S2PT(p, s.m_solvedT), c.s, 2 * s.m_tolerance * c.s);
+      EXPECT_TRUE(solved.TSolved);
+      EXPECT_NEAR(H2PT(p, solved.T), c.h, 2 * s.m_tolerance * c.h);
+      EXPECT_NEAR(S2PT(p, solved.T), c.s, 2 * s.m_tolerance * c.s);
     } else {
       EXPECT_EQ(p, backward);
-      EXPECT_EQ(s.m_solvedTValid, 0);  // the bare pressure solves no temperature
+      EXPECT_FALSE(solved.TSolved);  // the bare pressure solves no temperature
     }
   }
 }
@@ -438,19 +445,19 @@ TEST(Region2Solvers, PressureAndTemperatureFromEnthalpyEntropy) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(c.toleranceMode, 1, c.maxIteration);
     const double h = H2PT(c.p, c.T), entropy = S2PT(c.p, c.T);
-    double p = 0, T = 0;
-    const int code = CodeOf([&] { PT2HS(s, h, entropy, p, T); });
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = PT2HS(s, h, entropy); });
     if (c.outcome == Outcome::kNoRoot) {
       EXPECT_EQ(code, ErrorNoRoot);
       continue;
     }
     ASSERT_EQ(code, 0);
-    EXPECT_EQ(s.m_solvedP, p);
-    EXPECT_EQ(s.m_solvedT, T);
+    EXPECT_TRUE(solved.pSolved && solved.TSolved);
+    const double p = solved.p, T = solved.T;
     if (c.outcome == Outcome::kBackward) {
       CalcSettings bare = MakeSettings(0);
-      EXPECT_EQ(p, P2HS(bare, h, entropy));
-      EXPECT_EQ(T, T2PH(bare, p, h));
+      EXPECT_EQ(p, P2HS(bare, h, entropy).p);
+      EXPECT_EQ(T, T2PH(bare, p, h).T);
     } else {
       EXPECT_NEAR(p, c.p, 10 * s.m_tolerance * c.p);
       EXPECT_NEAR(T, c.T, c.T * s.m_tolerance);
@@ -476,14 +483,13 @@ TEST(Region2Solvers, RefineEnthalpyEntropy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(1, 1, c.maxIteration);
-    double pp = c.p0, TT = c.T0;
-    const int code = CodeOf([&] { EXPECT_EQ(RefineRegion2HS(s, H2PT(p, T), S2PT(p, T), pp, TT), 1.0); });
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = RefineRegion2HS(s, H2PT(p, T), S2PT(p, T), c.p0, c.T0); });
     EXPECT_EQ(code, c.code);
     if (code != 0) continue;
-    EXPECT_NEAR(pp, p, 10 * s.m_tolerance * p);
-    EXPECT_NEAR(TT, T, s.m_tolerance * T);
-    EXPECT_EQ(s.m_solvedP, pp);
-    EXPECT_EQ(s.m_solvedT, TT);
+    EXPECT_NEAR(solved.p, p, 10 * s.m_tolerance * p);
+    EXPECT_NEAR(solved.T, T, s.m_tolerance * T);
+    EXPECT_TRUE(solved.pSolved && solved.TSolved);
   }
 }
 
@@ -516,14 +522,13 @@ TEST(Region2Solvers, DensityEnthalpy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(1, 1, c.maxIteration);
-    double p = c.p0, T = c.T0;
-    const int code = CodeOf([&] { EXPECT_EQ(SolveRegion2RH(s, D2PT(c.p, c.T), H2PT(c.p, c.T), p, T), 1.0); });
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = SolveRegion2RH(s, D2PT(c.p, c.T), H2PT(c.p, c.T), c.p0, c.T0); });
     EXPECT_EQ(code, c.code);
     if (code != 0) continue;
-    EXPECT_NEAR(p, c.p, 10 * s.m_tolerance * c.p);
-    EXPECT_NEAR(T, c.T, s.m_tolerance * c.T);
-    EXPECT_EQ(s.m_solvedP, p);
-    EXPECT_EQ(s.m_solvedT, T);
+    EXPECT_NEAR(solved.p, c.p, 10 * s.m_tolerance * c.p);
+    EXPECT_NEAR(solved.T, c.T, s.m_tolerance * c.T);
+    EXPECT_TRUE(solved.pSolved && solved.TSolved);
   }
 }
 

@@ -53,11 +53,11 @@ TEST(Region3BackwardPublished, CheckValuesOfTheReleases) {
       const double b = row.field.at("in2_value").empty() ? 0.0 : row.Number("in2_value");
       double got;
       if (eq == "h3ab_p") got = EnthalpyB3ab(a);
-      else if (eq == "T3_ph") got = T3PH(s, a, b);
-      else if (eq == "v3_ph") got = V3PH(s, a, b);
-      else if (eq == "T3_ps") got = T3PS(s, a, b);
-      else if (eq == "v3_ps") got = V3PS(s, a, b);
-      else if (eq == "p3_hs") got = P3HS(s, a, b);
+      else if (eq == "T3_ph") got = T3PH(s, a, b).T;
+      else if (eq == "v3_ph") got = V3PH(s, a, b).value;
+      else if (eq == "T3_ps") got = T3PS(s, a, b).T;
+      else if (eq == "v3_ps") got = V3PS(s, a, b).value;
+      else if (eq == "p3_hs") got = P3HS(s, a, b).p;
       else continue;  // the (h,s) boundary equations are tested with them
       const double expected = row.Number("value");
       EXPECT_NEAR(got, expected, HalfUnitInLastDigit(expected, std::stoi(row.Text("digits"))))
@@ -107,9 +107,9 @@ TEST(Region3BackwardConsistency, BackwardEquationsWithinTheReleasesConsistency) 
   ForRegion3Grid([&](const State& x) {
     (x.h <= EnthalpyB3ab(x.p) ? n3a : n3b)++;
     SCOPED_TRACE(testing::Message() << "p = " << x.p << ", T = " << x.T);
-    const double dT[] = {T3PH(s, x.p, x.h) - x.T, T3PS(s, x.p, x.s) - x.T};
-    const double dv[] = {V3PH(s, x.p, x.h) * x.rho - 1, V3PS(s, x.p, x.s) * x.rho - 1};
-    const double dp = P3HS(s, x.h, x.s) / x.p - 1;
+    const double dT[] = {T3PH(s, x.p, x.h).T - x.T, T3PS(s, x.p, x.s).T - x.T};
+    const double dv[] = {V3PH(s, x.p, x.h).value * x.rho - 1, V3PS(s, x.p, x.s).value * x.rho - 1};
+    const double dp = P3HS(s, x.h, x.s).p / x.p - 1;
     for (double d : dT) EXPECT_LE(std::fabs(d), kPermissibleDeltaT);
     for (double d : dv) EXPECT_LE(std::fabs(d), kPermissibleRelativeV);
     EXPECT_LE(std::fabs(dp), kPermissibleRelativeP);
@@ -129,23 +129,22 @@ TEST(Region3BackwardConsistency, RefinedSolversMeetTheBasicEquationWithinTheTole
   const double tol = 10 * s.m_tolerance;
   ForRegion3Grid([&](const State& x) {
     SCOPED_TRACE(testing::Message() << "p = " << x.p << ", T = " << x.T);
-    double rho = 0, T = 0;
-    // (p,h) and (p,s): the refined state meets the pair.
-    T = T3PH(s, x.p, x.h);
-    rho = 1.0 / V3PH(s, x.p, x.h);
-    EXPECT_NEAR(P3RT(rho, T), x.p, tol * x.p);
-    EXPECT_NEAR(H3RT(rho, T), x.h, tol * x.h);
-    T = T3PS(s, x.p, x.s);
-    rho = 1.0 / V3PS(s, x.p, x.s);
-    EXPECT_NEAR(P3RT(rho, T), x.p, tol * x.p);
-    EXPECT_NEAR(S3RT(rho, T), x.s, tol * x.s);
+    // (p,h) and (p,s): the refined state meets the pair; T and v of one refinement.
+    SolvedState state = T3PH(s, x.p, x.h);
+    EXPECT_EQ(V3PH(s, x.p, x.h).value, 1.0 / state.rho);
+    EXPECT_NEAR(P3RT(state.rho, state.T), x.p, tol * x.p);
+    EXPECT_NEAR(H3RT(state.rho, state.T), x.h, tol * x.h);
+    state = T3PS(s, x.p, x.s);
+    EXPECT_EQ(V3PS(s, x.p, x.s).value, 1.0 / state.rho);
+    EXPECT_NEAR(P3RT(state.rho, state.T), x.p, tol * x.p);
+    EXPECT_NEAR(S3RT(state.rho, state.T), x.s, tol * x.s);
     // (h,s)
-    ASSERT_EQ(RT3HS(s, x.h, x.s, rho, T), 1.0);
-    EXPECT_NEAR(H3RT(rho, T), x.h, tol * x.h);
-    EXPECT_NEAR(S3RT(rho, T), x.s, tol * x.s);
-    EXPECT_NEAR(P3HS(s, x.h, x.s), x.p, 1e-9 * x.p);
+    state = RT3HS(s, x.h, x.s);
+    EXPECT_NEAR(H3RT(state.rho, state.T), x.h, tol * x.h);
+    EXPECT_NEAR(S3RT(state.rho, state.T), x.s, tol * x.s);
+    EXPECT_NEAR(P3HS(s, x.h, x.s).p, x.p, 1e-9 * x.p);
     // (rho,h) from the start the API uses
-    EXPECT_NEAR(SolveRegion3RH(s, x.rho, x.h, 743.15), x.T, 1e-9 * x.T);
+    EXPECT_NEAR(SolveRegion3RH(s, x.rho, x.h, 743.15).T, x.T, 1e-9 * x.T);
   });
 }
 
@@ -164,7 +163,7 @@ TEST(Region3BackwardBoundaries, TheTwoSubregionEquationsAgreeOnTheirBoundary) {
     EXPECT_NEAR(T3aPS(p, sc), T3bPS(p, sc), 2 * kPermissibleDeltaT);
     EXPECT_NEAR(V3aPS(p, sc) / V3bPS(p, sc), 1.0, 2 * kPermissibleRelativeV);
     CalcSettings s = MakeSettings(1);
-    const double hOnSc = H3RT(1.0 / V3PS(s, p, sc), T3PS(s, p, sc));
+    const double hOnSc = H3RT(1.0 / V3PS(s, p, sc).value, T3PS(s, p, sc).T);
     EXPECT_NEAR(P3aHS(hOnSc, sc) / P3bHS(hOnSc, sc), 1.0, 2 * kPermissibleRelativeP);
   }
 }
@@ -173,16 +172,16 @@ TEST(Region3BackwardBoundaries, BoundaryPointsTakeSubregion3a) {
   CalcSettings s = MakeSettings(0);
   const double p = 25e6, h = EnthalpyB3ab(p), sc = kCriticalEntropy;
   const double above = std::nextafter(h, 1e9), beyond = std::nextafter(sc, 1e9);
-  EXPECT_EQ(T3PH(s, p, h), T3aPH(p, h));
-  EXPECT_EQ(T3PH(s, p, above), T3bPH(p, above));
-  EXPECT_EQ(V3PH(s, p, h), V3aPH(p, h));
-  EXPECT_EQ(V3PH(s, p, above), V3bPH(p, above));
-  EXPECT_EQ(T3PS(s, p, sc), T3aPS(p, sc));
-  EXPECT_EQ(T3PS(s, p, beyond), T3bPS(p, beyond));
-  EXPECT_EQ(V3PS(s, p, sc), V3aPS(p, sc));
-  EXPECT_EQ(V3PS(s, p, beyond), V3bPS(p, beyond));
-  EXPECT_EQ(P3HS(s, 2.1e6, sc), P3aHS(2.1e6, sc));
-  EXPECT_EQ(P3HS(s, 2.1e6, beyond), P3bHS(2.1e6, beyond));
+  EXPECT_EQ(T3PH(s, p, h).T, T3aPH(p, h));
+  EXPECT_EQ(T3PH(s, p, above).T, T3bPH(p, above));
+  EXPECT_EQ(V3PH(s, p, h).value, V3aPH(p, h));
+  EXPECT_EQ(V3PH(s, p, above).value, V3bPH(p, above));
+  EXPECT_EQ(T3PS(s, p, sc).T, T3aPS(p, sc));
+  EXPECT_EQ(T3PS(s, p, beyond).T, T3bPS(p, beyond));
+  EXPECT_EQ(V3PS(s, p, sc).value, V3aPS(p, sc));
+  EXPECT_EQ(V3PS(s, p, beyond).value, V3bPS(p, beyond));
+  EXPECT_EQ(P3HS(s, 2.1e6, sc).p, P3aHS(2.1e6, sc));
+  EXPECT_EQ(P3HS(s, 2.1e6, beyond).p, P3bHS(2.1e6, beyond));
 }
 
 // ---- Solvers under the settings ----
@@ -222,10 +221,17 @@ TEST(Region3BackwardSolvers, StatesLieInTheirSubregions) {
 
 constexpr double kClose = 1e-9;  // refined results against the state
 
-// A solver of T or v from (p, x) with x = h or s.
+// A solver of T or v from (p, x) with x = h or s: its value with its state.
+using PairSolver = Solved<double> (*)(const CalcSettings&, double, double);
+template <SolvedState (*solve)(const CalcSettings&, double, double)>
+Solved<double> TemperatureOf(const CalcSettings& s, double p, double x) {
+  const SolvedState state = solve(s, p, x);
+  return {state.T, state};
+}
+
 struct PairSolverCase {
   const char* name;
-  double (*solver)(CalcSettings&, double, double);
+  PairSolver solver;
   double (*backward3a)(double, double);
   double (*backward3b)(double, double);
   double (*backwardT3a)(double, double);  // the T equation of the same pair
@@ -236,9 +242,9 @@ struct PairSolverCase {
 
 TEST(Region3BackwardSolvers, PressureEnthalpyAndPressureEntropy) {
   const PairSolverCase cases[] = {
-      {"T3PH", T3PH, T3aPH, T3bPH, T3aPH, T3bPH, false, false},
+      {"T3PH", TemperatureOf<T3PH>, T3aPH, T3bPH, T3aPH, T3bPH, false, false},
       {"V3PH", V3PH, V3aPH, V3bPH, T3aPH, T3bPH, false, true},
-      {"T3PS", T3PS, T3aPS, T3bPS, T3aPS, T3bPS, true, false},
+      {"T3PS", TemperatureOf<T3PS>, T3aPS, T3bPS, T3aPS, T3bPS, true, false},
       {"V3PS", V3PS, V3aPS, V3bPS, T3aPS, T3bPS, true, true},
   };
   for (const PairSolverCase& c : cases) {
@@ -250,32 +256,32 @@ TEST(Region3BackwardSolvers, PressureEnthalpyAndPressureEntropy) {
         const double in = c.entropy ? x->s : x->h;
         const double backward = (is3a ? c.backward3a : c.backward3b)(x->p, in);
         const double backwardT = (is3a ? c.backwardT3a : c.backwardT3b)(x->p, in);
-        double r = 0;
+        Solved<double> r{};
         const int code = CodeOf([&] { r = c.solver(s, x->p, in); });
         if (Fails(m)) {
           EXPECT_EQ(code, ErrorNoRoot);
-          ASSERT_EQ(s.m_solvedTValid, 1);
-          EXPECT_EQ(s.m_solvedT, backwardT);  // the backward value stays recorded
           continue;
         }
         ASSERT_EQ(code, 0);
-        EXPECT_EQ(s.m_solvedPValid, 0);
+        EXPECT_EQ(r.state.region, 3);
+        EXPECT_FALSE(r.state.pSolved);
         if (!Iterates(m)) {
-          EXPECT_EQ(r, backward);
+          EXPECT_EQ(r.value, backward);
           if (c.volume) {
-            EXPECT_EQ(s.m_solvedTValid, 0);
+            EXPECT_FALSE(r.state.TSolved);
           } else {
-            EXPECT_EQ(s.m_solvedT, r);
+            EXPECT_EQ(r.state.T, backwardT);
           }
           continue;
         }
-        EXPECT_NE(r, backward);
+        EXPECT_NE(r.value, backward);
         const double expected = c.volume ? 1.0 / x->rho : x->T;
-        EXPECT_NEAR(r, expected, kClose * expected);
-        ASSERT_EQ(s.m_solvedTValid, 1);
-        EXPECT_NEAR(s.m_solvedT, x->T, kClose * x->T);
+        EXPECT_NEAR(r.value, expected, kClose * expected);
+        ASSERT_TRUE(r.state.TSolved);
+        EXPECT_NEAR(r.state.T, x->T, kClose * x->T);
+        EXPECT_NEAR(r.state.rho, x->rho, kClose * x->rho);
         if (!c.volume) {
-          EXPECT_EQ(s.m_solvedT, r);
+          EXPECT_EQ(r.state.T, r.value);
         }
       }
     }
@@ -293,7 +299,7 @@ BackwardHS BackwardOf(const State& x) {
   return {p, T, v};
 }
 
-// What an (h,s) solver returns and records.
+// What an (h,s) solver returns, and the pressure and temperature its state holds.
 struct HSOutcome {
   double p, T, v;        // results the solver gives (NaN where it gives none)
   double solvedP, solvedT;
@@ -302,40 +308,53 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 struct HSSolverCase {
   const char* name;
-  std::function<HSOutcome(CalcSettings&, double, double)> run;
+  std::function<HSOutcome(const CalcSettings&, double, double)> run;
   bool givesP, givesT, givesV;
-  bool refinedSolvedP;   // in tolerance mode the recorded p is the refined one
-  bool recordsT;         // records T with tolerance mode off
+  bool refinedSolvedP;   // in tolerance mode the state's p is the refined one
+  bool solvesT;          // solves T with tolerance mode off
   bool iterates;         // refines in tolerance mode
 };
 
-HSOutcome Solved(const CalcSettings& s, double p, double T, double v) {
-  return {p, T, v, s.m_solvedPValid ? s.m_solvedP : kNone, s.m_solvedTValid ? s.m_solvedT : kNone};
+HSOutcome Outcome(const SolvedState& state, double p, double T, double v) {
+  return {p, T, v, state.pSolved ? state.p : kNone, state.TSolved ? state.T : kNone};
 }
 
 TEST(Region3BackwardSolvers, EnthalpyEntropy) {
   const HSSolverCase cases[] = {
-      {"P3HS", [](CalcSettings& s, double h, double e) { return Solved(s, P3HS(s, h, e), kNone, kNone); },
+      {"P3HS",
+       [](const CalcSettings& s, double h, double e) {
+         const SolvedState r = P3HS(s, h, e);
+         return Outcome(r, r.p, kNone, kNone);
+       },
        true, false, false, true, false, true},
       {"PT3HS",
-       [](CalcSettings& s, double h, double e) {
-         double p, T;
-         EXPECT_EQ(PT3HS(s, h, e, p, T), 1.0);
-         return Solved(s, p, T, kNone);
+       [](const CalcSettings& s, double h, double e) {
+         const SolvedState r = PT3HS(s, h, e);
+         return Outcome(r, r.p, r.T, kNone);
        },
        true, true, false, true, true, true},
       {"BackwardT3HS",
-       [](CalcSettings& s, double h, double e) { return Solved(s, kNone, BackwardT3HS(s, h, e), kNone); },
+       [](const CalcSettings&, double h, double e) {
+         const SolvedState r = BackwardT3HS(h, e);
+         return Outcome(r, kNone, r.T, kNone);
+       },
        false, true, false, false, true, false},
-      {"T3HS", [](CalcSettings& s, double h, double e) { return Solved(s, kNone, T3HS(s, h, e), kNone); },
+      {"T3HS",
+       [](const CalcSettings& s, double h, double e) {
+         const SolvedState r = T3HS(s, h, e);
+         return Outcome(r, kNone, r.T, kNone);
+       },
        false, true, false, true, true, true},
-      {"V3HS", [](CalcSettings& s, double h, double e) { return Solved(s, kNone, kNone, V3HS(s, h, e)); },
+      {"V3HS",
+       [](const CalcSettings& s, double h, double e) {
+         const Solved<double> r = V3HS(s, h, e);
+         return Outcome(r.state, kNone, kNone, r.value);
+       },
        false, false, true, false, false, true},
       {"RT3HS",
-       [](CalcSettings& s, double h, double e) {
-         double rho, T;
-         EXPECT_EQ(RT3HS(s, h, e, rho, T), 1.0);
-         return Solved(s, kNone, T, 1.0 / rho);
+       [](const CalcSettings& s, double h, double e) {
+         const SolvedState r = RT3HS(s, h, e);
+         return Outcome(r, kNone, r.T, 1.0 / r.rho);
        },
        false, true, true, false, true, true},
   };
@@ -350,8 +369,6 @@ TEST(Region3BackwardSolvers, EnthalpyEntropy) {
         const bool refined = c.iterates && Iterates(m);
         if (refined && Fails(m)) {
           EXPECT_EQ(code, ErrorNoRoot);
-          EXPECT_EQ(s.m_solvedP, b.p);  // the backward values stay recorded
-          EXPECT_EQ(s.m_solvedT, b.T);
           continue;
         }
         ASSERT_EQ(code, 0);
@@ -377,7 +394,7 @@ TEST(Region3BackwardSolvers, EnthalpyEntropy) {
         }
         if (refined) {
           EXPECT_NEAR(o.solvedT, x->T, kClose * x->T);
-        } else if (c.recordsT) {
+        } else if (c.solvesT) {
           EXPECT_EQ(o.solvedT, b.T);
         } else {
           EXPECT_TRUE(std::isnan(o.solvedT));
@@ -389,10 +406,10 @@ TEST(Region3BackwardSolvers, EnthalpyEntropy) {
 
 TEST(Region3BackwardSolvers, TemperatureBeyondOneHundredMegapascal) {
   // A pair whose backward pressure exceeds 100 MPa: the refinement starts at 100 MPa, and
-  // without check range that limited pressure is what is recorded.
+  // without check range that limited pressure is the state's.
   const State x = StateOf(100.5e6, 700.0);  // just beyond the range of the equations
   CalcSettings off = MakeSettings(0);
-  const double pBackward = P3HS(off, x.h, x.s);
+  const double pBackward = P3HS(off, x.h, x.s).p;
   struct Case {
     const char* name;
     int checkRangeMode;
@@ -400,12 +417,12 @@ TEST(Region3BackwardSolvers, TemperatureBeyondOneHundredMegapascal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(1, c.checkRangeMode);
-    const double T = T3HS(s, x.h, x.s);
-    EXPECT_NEAR(T, x.T, kClose * x.T);
+    const SolvedState solved = T3HS(s, x.h, x.s);
+    EXPECT_NEAR(solved.T, x.T, kClose * x.T);
     if (c.checkRangeMode) {
-      EXPECT_NEAR(s.m_solvedP, x.p, kClose * x.p);
+      EXPECT_NEAR(solved.p, x.p, kClose * x.p);
     } else {
-      EXPECT_EQ(s.m_solvedP, 100e6);
+      EXPECT_EQ(solved.p, 100e6);
     }
   }
   EXPECT_GT(pBackward, 100e6);
@@ -424,7 +441,7 @@ constexpr RefineCase kRefineCases[] = {
 };
 
 TEST(Region3BackwardSolvers, Refinements) {
-  using Refine = double (*)(CalcSettings&, double, double, double&, double&);
+  using Refine = SolvedState (*)(const CalcSettings&, double, double, double, double);
   const State& x = State3b();
   struct Which {
     const char* name;
@@ -439,17 +456,14 @@ TEST(Region3BackwardSolvers, Refinements) {
     for (const RefineCase& c : kRefineCases) {
       SCOPED_TRACE(testing::Message() << w.name << ", " << c.name);
       CalcSettings s = MakeSettings(1, 1, c.maxIteration);
-      double rho = x.rho * 1.01, T = x.T + 1.0;  // a start off the state
-      const int code = CodeOf([&] { w.refine(s, w.a, w.b, rho, T); });
+      SolvedState solved;
+      // From a start off the state.
+      const int code = CodeOf([&] { solved = w.refine(s, w.a, w.b, x.rho * 1.01, x.T + 1.0); });
       EXPECT_EQ(code, c.code);
-      if (code != 0) {
-        EXPECT_EQ(s.m_solvedTValid, 0);
-        EXPECT_NE(T, x.T + 1.0);  // the last iterate is left in the arguments
-        continue;
-      }
-      EXPECT_NEAR(rho, x.rho, kClose * x.rho);
-      EXPECT_NEAR(T, x.T, kClose * x.T);
-      EXPECT_EQ(s.m_solvedT, T);
+      if (code != 0) continue;
+      EXPECT_NEAR(solved.rho, x.rho, kClose * x.rho);
+      EXPECT_NEAR(solved.T, x.T, kClose * x.T);
+      EXPECT_TRUE(solved.TSolved);
     }
   }
 }
@@ -459,19 +473,17 @@ TEST(Region3BackwardSolvers, DensityEnthalpy) {
   for (const RefineCase& c : kRefineCases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(1, 1, c.maxIteration);
-    double T = 0;
-    const int code = CodeOf([&] { T = SolveRegion3RH(s, x.rho, x.h, 743.15); });
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = SolveRegion3RH(s, x.rho, x.h, 743.15); });
     EXPECT_EQ(code, c.code);
-    if (code != 0) {
-      EXPECT_EQ(s.m_solvedTValid, 0);
-      continue;
-    }
-    EXPECT_NEAR(T, x.T, kClose * x.T);
-    EXPECT_EQ(s.m_solvedT, T);
+    if (code != 0) continue;
+    EXPECT_NEAR(solved.T, x.T, kClose * x.T);
+    EXPECT_EQ(solved.rho, x.rho);
+    EXPECT_TRUE(solved.TSolved);
   }
   // Tolerance mode does not matter: the equation has no backward value.
   CalcSettings off = MakeSettings(0);
-  EXPECT_NEAR(SolveRegion3RH(off, x.rho, x.h, 743.15), x.T, kClose * x.T);
+  EXPECT_NEAR(SolveRegion3RH(off, x.rho, x.h, 743.15).T, x.T, kClose * x.T);
 }
 
 TEST(Region3BackwardSolvers, PairsThatAreNotFiniteFailAtOnce) {
@@ -479,11 +491,10 @@ TEST(Region3BackwardSolvers, PairsThatAreNotFiniteFailAtOnce) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const State& x = State3a();
   CalcSettings s = MakeSettings(1, 1, std::numeric_limits<std::int32_t>::max());
-  double rho = x.rho, T = x.T;
   const std::function<void()> calls[] = {
-      [&] { RefineRegion3PH(s, x.p, nan, rho, T); },
-      [&] { RefineRegion3PS(s, nan, x.s, rho, T); },
-      [&] { RefineRegion3HS(s, x.h, nan, rho, T); },
+      [&] { RefineRegion3PH(s, x.p, nan, x.rho, x.T); },
+      [&] { RefineRegion3PS(s, nan, x.s, x.rho, x.T); },
+      [&] { RefineRegion3HS(s, x.h, nan, x.rho, x.T); },
       [&] { SolveRegion3RH(s, x.rho, nan, 743.15); },
       [&] { T3PH(s, nan, x.h); },
       [&] { P3HS(s, x.h, nan); },

@@ -100,13 +100,13 @@ TEST(Region5Basic, DerivativesMatchDifferencesAndIdentities) {
     // Along the isenthalp through the state (wider steps: the solved T carry the noise of
     // the stop tolerance), and along the isobar.
     const double h = H5PT(p, T), dpH = p * 1e-3;
-    const double Tplus = T5PH(s, p + dpH, h), Tminus = T5PH(s, p - dpH, h);
+    const double Tplus = T5PH(s, p + dpH, h).T, Tminus = T5PH(s, p - dpH, h).T;
     const double mu = (Tplus - Tminus) / (2 * dpH);
     EXPECT_NEAR(JouleThompson5PT(p, T), mu, 1e-6 * std::fabs(mu));
     const double drhodp = (D5PT(p + dpH, Tplus) - D5PT(p - dpH, Tminus)) / (2 * dpH);
     EXPECT_NEAR(DDDPh5PT(p, T), drhodp, 1e-6 * std::fabs(drhodp));
     const double dh = h * 1e-6;
-    const double drhodh = (D5PT(p, T5PH(s, p, h + dh)) - D5PT(p, T5PH(s, p, h - dh))) / (2 * dh);
+    const double drhodh = (D5PT(p, T5PH(s, p, h + dh).T) - D5PT(p, T5PH(s, p, h - dh).T)) / (2 * dh);
     EXPECT_NEAR(DDDHp5PT(p, T), drhodh, 1e-6 * std::fabs(drhodh));
   }
 }
@@ -130,14 +130,11 @@ TEST(Region5Consistency, SolversReturnTheStateInBothToleranceModes) {
     for (const StatePoint& st : RegionGrid()) {
       const double h = H5PT(st.p, st.T), entropy = S5PT(st.p, st.T);
       const double dT = st.T * s.m_tolerance;
-      EXPECT_NEAR(T5PH(s, st.p, h), st.T, dT) << st.p << " Pa, " << st.T << " K";
-      EXPECT_NEAR(T5PS(s, st.p, entropy), st.T, dT) << st.p << " Pa, " << st.T << " K";
-      double p = 0, T = 0;
-      EXPECT_EQ(PT5HS(s, h, entropy, p, T), 1.0);
-      EXPECT_NEAR(p / st.p, 1.0, 10 * s.m_tolerance) << st.p << " Pa, " << st.T << " K";
-      EXPECT_NEAR(T, st.T, dT) << st.p << " Pa, " << st.T << " K";
-      EXPECT_EQ(P5HS(s, h, entropy), p);
-      EXPECT_EQ(T5HS(s, h, entropy), T);
+      EXPECT_NEAR(T5PH(s, st.p, h).T, st.T, dT) << st.p << " Pa, " << st.T << " K";
+      EXPECT_NEAR(T5PS(s, st.p, entropy).T, st.T, dT) << st.p << " Pa, " << st.T << " K";
+      const SolvedState solved = PT5HS(s, h, entropy);
+      EXPECT_NEAR(solved.p / st.p, 1.0, 10 * s.m_tolerance) << st.p << " Pa, " << st.T << " K";
+      EXPECT_NEAR(solved.T, st.T, dT) << st.p << " Pa, " << st.T << " K";
     }
   }
 }
@@ -178,26 +175,29 @@ double AboveUpperEnd(double (*start)(double), double (*property)(double, double)
   return kUpperEnd + bounds * start(property(p, kUpperEnd)) * CalcSettings{}.m_tolerance;
 }
 
-void CheckTemperatureSolver(const TemperatureCase& c, double (*solver)(CalcSettings&, double, double),
+void CheckTemperatureSolver(const TemperatureCase& c, SolvedState (*solver)(const CalcSettings&, double, double),
                             double (*property)(double, double)) {
   SCOPED_TRACE(c.name);
   CalcSettings s = MakeSettings(c.toleranceMode, c.checkRangeMode, c.maxIteration);
-  double T = 0;
-  const int code = CodeOf([&] { T = solver(s, c.p, property(c.p, c.T)); });
+  SolvedState solved;
+  const int code = CodeOf([&] { solved = solver(s, c.p, property(c.p, c.T)); });
   if (c.outcome == Outcome::kNoRoot) {
     EXPECT_EQ(code, ErrorNoRoot);
-    EXPECT_EQ(s.m_solvedTValid, 0);
     return;
   }
   ASSERT_EQ(code, 0);
+  const double T = solved.T;
   if (c.outcome == Outcome::kUpperEnd) {
     EXPECT_EQ(T, kUpperEnd);
   } else {
     EXPECT_NEAR(T, c.T, c.T * s.m_tolerance);
     EXPECT_NE(T, kUpperEnd);
   }
-  EXPECT_EQ(s.m_solvedTValid, 1);
-  EXPECT_EQ(s.m_solvedT, T);
+  // A snap to the upper end is no clamp: the state's own temperature is the end.
+  EXPECT_EQ(solved.region, 5);
+  EXPECT_TRUE(solved.TSolved);
+  EXPECT_FALSE(solved.clamped);
+  EXPECT_EQ(solved.OwnT(), T);
 }
 
 std::vector<TemperatureCase> TemperatureCases(double (*start)(double), double (*property)(double, double)) {
@@ -224,7 +224,7 @@ TEST(Region5Solvers, TemperatureFromPressureEntropy) {
   for (const TemperatureCase& c : TemperatureCases(StartTemperatureS, S5PT)) CheckTemperatureSolver(c, T5PS, S5PT);
 }
 
-// The three (h,s) operations share one solve; the table runs each of them.
+// p and T from (h,s): the start fits refined on the basic equation.
 TEST(Region5Solvers, EnthalpyEntropy) {
   struct Case {
     const char* name;
@@ -239,33 +239,18 @@ TEST(Region5Solvers, EnthalpyEntropy) {
       {"iteration limit 1", 1, 1, 30e6, 1500, ErrorNoRoot},
       {"iteration limit 2", 1, 2, 30e6, 1500, ErrorNoRoot},
   };
-  enum Operation { kP, kT, kPT };
   for (const Case& c : cases) {
-    for (Operation op : {kP, kT, kPT}) {
-      SCOPED_TRACE(std::string(c.name) + (op == kP ? ", P5HS" : op == kT ? ", T5HS" : ", PT5HS"));
-      CalcSettings s = MakeSettings(c.toleranceMode, 1, c.maxIteration);
-      const double h = H5PT(c.p, c.T), entropy = S5PT(c.p, c.T);
-      double p = 0, T = 0, result = 0;
-      const int code = CodeOf([&] {
-        result = op == kP ? P5HS(s, h, entropy) : op == kT ? T5HS(s, h, entropy) : PT5HS(s, h, entropy, p, T);
-      });
-      EXPECT_EQ(code, c.code);
-      ASSERT_EQ(s.m_solvedPValid, 1);
-      ASSERT_EQ(s.m_solvedTValid, 1);
-      if (code != 0) {
-        // The start values recorded before the iteration stay.
-        EXPECT_EQ(s.m_solvedP, StartPressureHS(h, entropy));
-        EXPECT_EQ(s.m_solvedT, StartTemperatureH(h));
-        continue;
-      }
-      EXPECT_NEAR(s.m_solvedP, c.p, 10 * s.m_tolerance * c.p);
-      EXPECT_NEAR(s.m_solvedT, c.T, s.m_tolerance * c.T);
-      EXPECT_EQ(result, op == kP ? s.m_solvedP : op == kT ? s.m_solvedT : 1.0);
-      if (op == kPT) {
-        EXPECT_EQ(p, s.m_solvedP);
-        EXPECT_EQ(T, s.m_solvedT);
-      }
-    }
+    SCOPED_TRACE(c.name);
+    CalcSettings s = MakeSettings(c.toleranceMode, 1, c.maxIteration);
+    const double h = H5PT(c.p, c.T), entropy = S5PT(c.p, c.T);
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = PT5HS(s, h, entropy); });
+    EXPECT_EQ(code, c.code);
+    if (code != 0) continue;
+    EXPECT_EQ(solved.region, 5);
+    EXPECT_TRUE(solved.pSolved && solved.TSolved);
+    EXPECT_NEAR(solved.p, c.p, 10 * s.m_tolerance * c.p);
+    EXPECT_NEAR(solved.T, c.T, s.m_tolerance * c.T);
   }
 }
 
@@ -285,14 +270,13 @@ TEST(Region5Solvers, RefineEnthalpyEntropy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(1, 1, c.maxIteration);
-    double pp = c.p0, TT = c.T0;
-    const int code = CodeOf([&] { EXPECT_EQ(RefineRegion5HS(s, H5PT(p, T), S5PT(p, T), pp, TT), 1.0); });
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = RefineRegion5HS(s, H5PT(p, T), S5PT(p, T), c.p0, c.T0); });
     EXPECT_EQ(code, c.code);
     if (code != 0) continue;
-    EXPECT_NEAR(pp, p, 10 * s.m_tolerance * p);
-    EXPECT_NEAR(TT, T, s.m_tolerance * T);
-    EXPECT_EQ(s.m_solvedP, pp);
-    EXPECT_EQ(s.m_solvedT, TT);
+    EXPECT_NEAR(solved.p, p, 10 * s.m_tolerance * p);
+    EXPECT_NEAR(solved.T, T, s.m_tolerance * T);
+    EXPECT_TRUE(solved.pSolved && solved.TSolved);
   }
 }
 
@@ -325,14 +309,13 @@ TEST(Region5Solvers, DensityEnthalpy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CalcSettings s = MakeSettings(1, 1, c.maxIteration);
-    double p = c.p0, T = c.T0;
-    const int code = CodeOf([&] { EXPECT_EQ(SolveRegion5RH(s, D5PT(c.p, c.T), H5PT(c.p, c.T), p, T), 1.0); });
+    SolvedState solved;
+    const int code = CodeOf([&] { solved = SolveRegion5RH(s, D5PT(c.p, c.T), H5PT(c.p, c.T), c.p0, c.T0); });
     EXPECT_EQ(code, c.code);
     if (code != 0) continue;
-    EXPECT_NEAR(p, c.p, 10 * s.m_tolerance * c.p);
-    EXPECT_NEAR(T, c.T, s.m_tolerance * c.T);
-    EXPECT_EQ(s.m_solvedP, p);
-    EXPECT_EQ(s.m_solvedT, T);
+    EXPECT_NEAR(solved.p, c.p, 10 * s.m_tolerance * c.p);
+    EXPECT_NEAR(solved.T, c.T, s.m_tolerance * c.T);
+    EXPECT_TRUE(solved.pSolved && solved.TSolved);
   }
 }
 

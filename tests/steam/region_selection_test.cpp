@@ -45,7 +45,7 @@ struct StateHS {
   double h, s;
 };
 
-StateHS AtPT(CalcSettings& settings, int region, double p, double T) {
+StateHS AtPT(const CalcSettings& settings, int region, double p, double T) {
   switch (region) {
     case 1:
       return {region1::H1PT(p, T), region1::S1PT(p, T)};
@@ -126,7 +126,7 @@ TEST(RegionSelection, SinglePhaseStatesComeBackInTheirRegion) {
 
 // Saturated liquid and vapour at T_s(p), from region 1/2 up to 623.15 K and from the region-3
 // densities of the two saturated states above.
-StateHS SaturatedState(CalcSettings& settings, double p, bool vapour) {
+StateHS SaturatedState(const CalcSettings& settings, double p, bool vapour) {
   const double Ts = SaturationTemperature(p);
   if (p <= kSaturationPressure62315) return AtPT(settings, vapour ? 2 : 1, p, Ts);
   const double rho =
@@ -191,10 +191,7 @@ TEST(RegionSelection, NamedStates) {
   CalcSettings settings = MakeSettings();
   EXPECT_EQ(RegionPS(settings, 20e6, 4500), 4);
   EXPECT_EQ(RegionPS(settings, 20e6, 3600), 1);
-  settings.m_solvedTValid = 0;
   EXPECT_EQ(RegionPH(settings, 10e6, 2000000), 4);
-  EXPECT_EQ(settings.m_solvedTValid, 1);
-  EXPECT_EQ(settings.m_solvedT, SaturationTemperature(10e6));
   // The critical point itself lies in the near-critical band; its saturation test solves.
   EXPECT_EQ(RegionPH(settings, kCriticalPressure, 2.0e6), 3);
   EXPECT_EQ(RegionPS(settings, kCriticalPressure, 4400), 3);
@@ -208,26 +205,16 @@ TEST(RegionSelection, BandLimits) {
   EXPECT_EQ(RegionPH(settings, above50, 4e6), 2);
   EXPECT_EQ(RegionPS(settings, kHighTemperaturePressureLimit, 6600), 5);
   EXPECT_EQ(RegionPS(settings, above50, 6600), 2);
-  // The critical pressure belongs to the near-critical band: its saturation test records
-  // T_s; the band above records nothing.
-  for (auto [p, recorded] : {std::pair{kCriticalPressure, 1}, std::pair{std::nextafter(kCriticalPressure, 1e9), 0}}) {
-    settings.m_solvedTValid = 0;
-    EXPECT_EQ(RegionPH(settings, p, 2.615e6), 3);
-    EXPECT_EQ(settings.m_solvedTValid, recorded) << p;
-    settings.m_solvedTValid = 0;
-    EXPECT_EQ(RegionPS(settings, p, 5.0e3), 3);
-    EXPECT_EQ(settings.m_solvedTValid, recorded) << p;
+  // On both sides of the critical pressure (the near-critical band with its saturation test,
+  // the supercritical band above it) and of p_s(623.15 K) (the near-critical band and the
+  // low band below it) the bands agree.
+  for (double p : {kCriticalPressure, std::nextafter(kCriticalPressure, 1e9)}) {
+    EXPECT_EQ(RegionPH(settings, p, 2.615e6), 3) << p;
+    EXPECT_EQ(RegionPS(settings, p, 5.0e3), 3) << p;
   }
-  // p_s(623.15 K) belongs to the near-critical band, whose vapour above 2626375.5 J/kg is
-  // decided without T_s; just below it the low band computes T_s.
-  for (auto [p, recorded] :
-       {std::pair{kSaturationPressure62315, 0}, std::pair{std::nextafter(kSaturationPressure62315, 0.0), 1}}) {
-    settings.m_solvedTValid = 0;
-    EXPECT_EQ(RegionPH(settings, p, 2.7e6), 2);
-    EXPECT_EQ(settings.m_solvedTValid, recorded) << p;
-    settings.m_solvedTValid = 0;
-    EXPECT_EQ(RegionPS(settings, p, 5.5e3), 2);
-    EXPECT_EQ(settings.m_solvedTValid, recorded) << p;
+  for (double p : {kSaturationPressure62315, std::nextafter(kSaturationPressure62315, 0.0)}) {
+    EXPECT_EQ(RegionPH(settings, p, 2.7e6), 2) << p;
+    EXPECT_EQ(RegionPS(settings, p, 5.5e3), 2) << p;
   }
   // Below the saturation pressure of 273.15 K neither liquid nor wet states.
   for (double p : {611.2, 100.0, 1.0}) {

@@ -52,8 +52,8 @@ double Rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 // Every single-valued operation of both lines, with the region functions it must match.
 struct LineOperation {
   const char* name;
-  double (*liquid)(CalcSettings&, double);
-  double (*vapour)(CalcSettings&, double);
+  double (*liquid)(const CalcSettings&, double);
+  double (*vapour)(const CalcSettings&, double);
   double (*region1)(double, double);
   double (*region2)(double, double);
   double (*region3)(double, double);  // of (rho,T)

@@ -45,17 +45,17 @@ const std::vector<double> kTemperatures = {273.15, 273.16, 300.0, 373.15, 450.0,
                                            std::nextafter(623.15, 700.0), 630.0, 640.0, 645.0, 647.0};
 const double kFractions[] = {0.0, 0.1, 0.25, 0.5, 0.75, 0.9, 1.0};
 
-using LineOf = double (*)(CalcSettings&, double);
-using Mixture = double (*)(CalcSettings&, double, double);
+using LineOf = double (*)(const CalcSettings&, double);
+using Mixture = double (*)(const CalcSettings&, double, double);
 
-double ThermCondSWT(CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSWT(s, T), T); }
-double ThermCondSST(CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSST(s, T), T); }
-double DynVisSWT(CalcSettings& s, double T) { return DynVisRhoT(1 / VSWT(s, T), T); }
-double DynVisSST(CalcSettings& s, double T) { return DynVisRhoT(1 / VSST(s, T), T); }
-double KinVisSWT(CalcSettings& s, double T) { return VSWT(s, T) * DynVisSWT(s, T); }
-double KinVisSST(CalcSettings& s, double T) { return VSST(s, T) * DynVisSST(s, T); }
-double PrandtlSWT(CalcSettings& s, double T) { return CpSWT(s, T) * DynVisSWT(s, T) / ThermCondSWT(s, T); }
-double PrandtlSST(CalcSettings& s, double T) { return CpSST(s, T) * DynVisSST(s, T) / ThermCondSST(s, T); }
+double ThermCondSWT(const CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSWT(s, T), T); }
+double ThermCondSST(const CalcSettings& s, double T) { return ThermCondIndustrial(1 / VSST(s, T), T); }
+double DynVisSWT(const CalcSettings& s, double T) { return DynVisRhoT(1 / VSWT(s, T), T); }
+double DynVisSST(const CalcSettings& s, double T) { return DynVisRhoT(1 / VSST(s, T), T); }
+double KinVisSWT(const CalcSettings& s, double T) { return VSWT(s, T) * DynVisSWT(s, T); }
+double KinVisSST(const CalcSettings& s, double T) { return VSST(s, T) * DynVisSST(s, T); }
+double PrandtlSWT(const CalcSettings& s, double T) { return CpSWT(s, T) * DynVisSWT(s, T) / ThermCondSWT(s, T); }
+double PrandtlSST(const CalcSettings& s, double T) { return CpSST(s, T) * DynVisSST(s, T) / ThermCondSST(s, T); }
 
 // Every linear mixture, its inverse, the line operations it is made of, and whether
 // check-range mode refuses it.
@@ -169,7 +169,7 @@ constexpr double kConsistency = 1e-3;
 // the scale x ~ rho''/rho'.
 constexpr double kStep = 1e-5;
 
-double VolumeOnIsentrope(CalcSettings& s, double T, double entropy) { return VSTX(s, T, XSTS(s, T, entropy)); }
+double VolumeOnIsentrope(const CalcSettings& s, double T, double entropy) { return VSTX(s, T, XSTS(s, T, entropy)); }
 
 // k = -v/(p (dv/dp)_s) and w^2 = -v^2/(dv/dp)_s against a central difference along the
 // isentrope, the line ends included. The closed form takes (dv/dp)_s from the slope of the

@@ -1,6 +1,11 @@
 // Writes the results of the built library's property functions over a fixed grid of
 // arguments, bit for bit, one line per call with the last error and the floating-point
-// status flags it leaves, in both check-range modes; refused arguments (outside every range) are part of the grid. tools/test-all.sh
+// status flags it leaves, in both check-range modes; refused arguments (outside every range)
+// are part of the grid. A second part takes the functions whose engine solves the state of
+// their arguments ((p,h), (p,s), (h,s), (rho,h), the expansions and the gas temperature and
+// pressure solvers) over states of every region, two-phase states, the ends of the solved
+// ranges and states whose solution lies outside them, with both check-range and both
+// tolerance modes, a low iteration limit and a coarse tolerance. tools/test-all.sh
 // runs it for both Windows widths and compares the two files: the 32-bit and the 64-bit
 // UBOQEL6.dll must give the same numbers. Natively it loads the built libuboqel6.so, so a
 // change that must not alter any result is proven by the files before and after it. With
@@ -209,6 +214,23 @@ class Writer {
     Combine(e, f, intResult, in, grid, outs, args, 0);
   }
 
+  // The function at each of the given argument lists whose kinds are those of its inputs
+  // (its out-pointers added as above).
+  void Cases(const ExportedName& e, void* f, bool intResult, const std::vector<std::vector<Arg>>& cases) {
+    std::string in;
+    int outs = 0;
+    for (const std::string& k : Split(e.arguments)) {
+      if (k == "out") ++outs;
+      else in += k == "double" ? 'd' : k == "int32" ? 'i' : 't';
+    }
+    if (outs != 0 && outs != 2 && outs != 14) return;
+    for (const std::vector<Arg>& args : cases) {
+      std::string kinds;
+      for (const Arg& a : args) kinds += a.kind;
+      if (kinds == in) Call(e, f, intResult, args, outs);
+    }
+  }
+
   std::size_t calls() const { return calls_; }
 
  private:
@@ -272,6 +294,196 @@ class Writer {
   std::size_t calls_ = 0;
 };
 
+
+// ---- The functions that solve a state ----
+
+template <class R, class... A>
+R Call(const char* name, A... a) {
+  void* f = FunctionNamed(name);
+  return f ? Invoke<R>(f, a...) : R(NAN);
+}
+
+Arg D(double v) { return {'d', v, 0, nullptr}; }
+Arg I(std::int32_t v) { return {'i', 0, v, nullptr}; }
+Arg T(const char* v) { return {'t', 0, 0, v}; }
+
+struct PT {
+  double p, T;
+};
+
+// (p,T) of every region, the ends of the solved temperature range, and states beyond them
+// (above 1073.15 K past 50 MPa, below 273.15 K), whose (p,h), (p,s) and (h,s) the range checks
+// of the inputs pass while the solved state fails its end check.
+std::vector<PT> SinglePhaseStates() {
+  std::vector<PT> out;
+  for (double p : {1e3, 1e5, 1e6, 5e6, 1e7, 2e7, 2.5e7, 4e7, 6e7, 1e8})
+    for (double T : {265.0, 273.15, 280.0, 300.0, 400.0, 500.0, 600.0, 623.15, 640.0, 650.0, 660.0, 700.0, 800.0,
+                     863.15, 1000.0, 1073.15, 1200.0, 1600.0, 2000.0, 2273.15, 2300.0})
+      out.push_back({p, T});
+  return out;
+}
+
+// Saturated and wet states by temperature and vapour fraction, up to the critical point.
+struct TX {
+  double T, x;
+};
+std::vector<TX> TwoPhaseStates() {
+  std::vector<TX> out;
+  for (double T : {273.16, 300.0, 373.15, 450.0, 550.0, 623.15, 640.0, 646.0, 647.0})
+    for (double x : {0.0, 0.01, 0.5, 0.99, 1.0}) out.push_back({T, x});
+  return out;
+}
+
+// The arguments of each family: a rectangle over the bands of the region selection, and the
+// (p,T) and two-phase states above in the family's variables.
+struct Families {
+  std::vector<std::vector<Arg>> ph, ps, hs, rh, expansion, expansionX, gasH, gasS, gasPS, gasTS;
+};
+
+Families MakeFamilies() {
+  const auto hpt = [](double p, double t) { return Call<double>("qelHPT", p, t); };
+  const auto spt = [](double p, double t) { return Call<double>("qelSPT", p, t); };
+  const auto dpt = [](double p, double t) { return Call<double>("qelDPT", p, t); };
+  const auto pst = [](double t) { return Call<double>("qelPST", t); };
+  const auto hstx = [](double t, double x) { return Call<double>("qelHSTX", t, x); };
+  const auto sstx = [](double t, double x) { return Call<double>("qelSSTX", t, x); };
+  const auto setCheckRange = [](std::int32_t mode) { Call<std::int32_t>("qelSETCHECKRANGEMODE", mode); };
+  // The states are computed without range checks, so that those beyond the range are there too.
+  setCheckRange(0);
+  const std::vector<double> pressures = {-1,   0,   600, 611.657, 1e3,   1e4,   1e5,   1e6,   3e6,   4e6,   5e6,  1e7,
+                                         16529164.252621602, 1.8e7, 2.1e7, 2.2064e7, 2.5e7, 3.5e7, 5e7, 6e7, 8e7, 1e8, 1.001e8};
+  const std::vector<double> enthalpies = {-60,   -50,   0,     1e5,   4e5,   8e5,   1.2e6, 1.5e6, 1.6e6, 1.65e6,
+                                          1.7e6, 1.9e6, 2.1e6, 2.3e6, 2.5e6, 2.6e6, 2.7e6, 2.8e6, 3e6,   3.3e6,
+                                          3.7e6, 4e6,   4.1e6, 4.5e6, 5e6,   6e6,   7.4e6, 8e6};
+  const std::vector<double> entropies = {-210, -10,  0,    100,  1000, 2000, 3000, 3400, 3550, 3700,
+                                         4000, 4412, 4500, 5000, 5100, 5210, 5250, 5500, 6000, 6500,
+                                         7000, 7500, 8000, 9000, 9200, 10000, 12000, 32000};
+  Families f;
+  for (double p : pressures) {
+    for (double h : enthalpies) f.ph.push_back({D(p), D(h)});
+    for (double s : entropies) f.ps.push_back({D(p), D(s)});
+  }
+  for (double h : enthalpies)
+    for (double s : entropies) f.hs.push_back({D(h), D(s)});
+  for (double rho : {-1.0, 0.1, 1.0, 50.0, 322.0, 600.0, 1000.0})
+    for (double h : {1e5, 1.5e6, 2e6, 2.6e6, 3.5e6, 5e6}) f.rh.push_back({D(rho), D(h)});
+  for (const PT& x : SinglePhaseStates()) {
+    const double h = hpt(x.p, x.T), s = spt(x.p, x.T);
+    f.ph.push_back({D(x.p), D(h)});
+    f.ps.push_back({D(x.p), D(s)});
+    f.hs.push_back({D(h), D(s)});
+    f.rh.push_back({D(dpt(x.p, x.T)), D(h)});
+  }
+  for (const TX& x : TwoPhaseStates()) {
+    const double p = pst(x.T), h = hstx(x.T, x.x), s = sstx(x.T, x.x);
+    f.ph.push_back({D(p), D(h)});
+    f.ps.push_back({D(p), D(s)});
+    f.hs.push_back({D(h), D(s)});
+  }
+  // Expansions from liquid, vapour, supercritical and region-5 states, and from saturated
+  // states with a vapour fraction (which counts only there), to end pressures on both sides.
+  const std::vector<PT> initial = {{1e5, 300},   {1e6, 500},  {3e6, 673.15}, {1e7, 800},  {2.5e7, 700},
+                                   {5e7, 1000}, {1e6, 1500}, {1e8, 650},    {2e7, 1073.15}, {1e8, 1200}};
+  const std::vector<double> endPressures = {-1, 1e3, 1e4, 1e5, 1e6, 2e7, 1e8, 1.001e8};
+  const std::vector<double> efficiencies = {0, 0.7, 1, 1.3};
+  for (const PT& x : initial)
+    for (double p1 : endPressures)
+      for (double eff : efficiencies) f.expansion.push_back({D(x.p), D(x.T), D(p1), D(eff)});
+  std::vector<PT> initialX = {{1e6, 500}, {1e7, 800}, {2.5e7, 700}};
+  for (double t : {373.15, 500.0, 640.0}) initialX.push_back({pst(t), t});
+  for (const PT& x : initialX)
+    for (double x0 : {0.0, 0.6, 1.0, 1.5})
+      for (double p1 : endPressures)
+        for (double eff : efficiencies) f.expansionX.push_back({D(x.p), D(x.T), D(x0), D(p1), D(eff)});
+  // Gases by identifier and by specification; temperatures inside their range (200 K to
+  // 2500 K), at its ends, within the tolerance beyond them and farther out.
+  const std::vector<double> gasTemperatures = {150,  200 - 1e-12, 200 - 1e-9, 200,  298.15,      1000,
+                                               2500, 2500 + 1e-12, 2500 + 1e-9, 3000};
+  const std::vector<double> gasPressures = {-1, 1e3, 1e5, 4.9e6, 5e6};
+  for (std::int32_t id : {0, 5, 17, 18, 19, 25}) {
+    for (double t : gasTemperatures) {
+      const double h = Call<double>("qelgHIDT", id, t), s = Call<double>("qelgSIDT", id, t);
+      f.gasH.push_back({I(id), D(h)});
+      f.gasS.push_back({I(id), D(s)});
+      for (double p : gasPressures) {
+        const double sp = Call<double>("qelgSIDPT", id, p, t);
+        f.gasPS.push_back({I(id), D(p), D(sp)});
+        f.gasTS.push_back({I(id), D(t), D(sp)});
+      }
+    }
+  }
+  for (const char* gas : {"AirMix", "N2:1;O2:1"}) {
+    for (double t : gasTemperatures) {
+      const double h = Call<double>("qelgHGST", gas, t), s = Call<double>("qelgSGST", gas, t);
+      f.gasH.push_back({T(gas), D(h)});
+      f.gasS.push_back({T(gas), D(s)});
+      const double sp = Call<double>("qelgSGSPT", gas, 1e5, t);
+      f.gasPS.push_back({T(gas), D(1e5), D(sp)});
+      f.gasTS.push_back({T(gas), D(t), D(sp)});
+    }
+  }
+  setCheckRange(1);
+  return f;
+}
+
+bool EndsWith(const std::string& name, const char* tail) {
+  const std::size_t n = std::strlen(tail);
+  return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+}
+
+// The argument lists of a function whose engine solves a state; null for the others.
+const std::vector<std::vector<Arg>>* SolvedFamily(const Families& f, const ExportedName& e) {
+  const std::string name = e.name, kinds = e.arguments;
+  if (name.rfind("qelg", 0) == 0) {
+    if (name == "qelgTIDH" || name == "qelgTGSH") return &f.gasH;
+    if (name == "qelgTIDS" || name == "qelgTGSS") return &f.gasS;
+    if (name == "qelgTIDPS" || name == "qelgTGSPS") return &f.gasPS;
+    if (name == "qelgPIDTS" || name == "qelgPGSTS") return &f.gasTS;
+    return nullptr;
+  }
+  if (EndsWith(name, "EXPANSIONPTPEFF")) return &f.expansion;
+  if (EndsWith(name, "EXPANSIONPTXPEFF")) return &f.expansionX;
+  if (kinds.rfind("double;double", 0) != 0) return nullptr;
+  if (EndsWith(name, "RH")) return &f.rh;
+  if (EndsWith(name, "HS")) return &f.hs;
+  if (EndsWith(name, "PH")) return &f.ph;
+  if (EndsWith(name, "PS")) return &f.ps;
+  return nullptr;
+}
+
+// The settings under which the solved states are written: check-range and tolerance mode,
+// iteration limit, tolerance.
+struct Settings {
+  std::int32_t checkRange, toleranceMode, maxIteration;
+  double tolerance;
+};
+constexpr Settings kSolvedStateSettings[] = {
+    {1, 1, 100, 2e-12}, {0, 1, 100, 2e-12}, {1, 0, 100, 2e-12}, {0, 0, 100, 2e-12},
+    {1, 1, 4, 2e-12},   {0, 1, 4, 2e-12},   {1, 1, 100, 1e-6},
+};
+
+void WriteSolvedStates(FILE* file, Writer& writer) {
+  const Families families = MakeFamilies();
+  for (const Settings& s : kSolvedStateSettings) {
+    Call<std::int32_t>("qelSETCHECKRANGEMODE", s.checkRange);
+    Call<std::int32_t>("qelSETTOLERANCEMODE", s.toleranceMode);
+    Call<std::int32_t>("qelSETMAXITERATION", s.maxIteration);
+    Call<double>("qelSETTOLERANCE", s.tolerance);
+    std::fprintf(file, "# solved states: check-range mode %d, tolerance mode %d, iteration limit %d, tolerance %g\n",
+                 s.checkRange, s.toleranceMode, s.maxIteration, s.tolerance);
+    for (const ExportedName& e : qel_test::ExportedNames()) {
+      const std::string result = e.result;
+      if (result != "double" && result != "int32") continue;
+      if (const std::vector<std::vector<Arg>>* cases = SolvedFamily(families, e))
+        writer.Cases(e, Function(e), result == "int32", *cases);
+    }
+  }
+  Call<std::int32_t>("qelSETCHECKRANGEMODE", 1);
+  Call<std::int32_t>("qelSETTOLERANCEMODE", 1);
+  Call<std::int32_t>("qelSETMAXITERATION", 100);
+  Call<double>("qelSETTOLERANCE", 2e-12);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,7 +517,10 @@ int main(int argc, char** argv) {
     }
     if (!setCheckRange) break;
   }
-  if (setCheckRange) setCheckRange(1);
+  if (setCheckRange) {
+    setCheckRange(1);
+    WriteSolvedStates(file, writer);
+  }
   std::fclose(file);
   std::printf("%zu calls written to %s\n", writer.calls(), argv[1]);
   return 0;
