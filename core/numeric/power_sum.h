@@ -354,6 +354,16 @@ QEL_ALWAYS_INLINE PolySums EvaluateTerms(double x, double y) {
   return SumTerms<Terms, Want>(px, py);
 }
 
+// c[0] + t (c[1] + t (c[2] + ...)), unrolled: a polynomial in one variable.
+template <std::size_t N>
+QEL_ALWAYS_INLINE double Horner(const double (&c)[N], double t) {
+  return [&]<std::size_t... k>(std::index_sequence<k...>) {
+    double sum = c[N - 1];
+    ((sum = sum * t + c[N - 2 - k]), ...);
+    return sum;
+  }(std::make_index_sequence<N - 1>{});
+}
+
 // ---- Nested evaluation: Horner's rule in both variables. ----
 //
 // f = sum n x^I y^J as x^I1 (P_I1(y) + x^(I2 - I1) (P_I2(y) + ...)), each P_I(y), the sum

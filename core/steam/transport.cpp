@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
-#include <utility>
 
+#include "../numeric/arctangent.h"
 #include "../numeric/fast_sqrt.h"
 #include "../numeric/power_sum.h"
 #include "water_constants.h"
@@ -153,16 +153,6 @@ double CorrelationLengthRatio(const ReducedState& r, double drhodpT) {
          std::pow(compressibilityExcess / kCompressibilityAmplitude, kCriticalExponentRatio);
 }
 
-// c[0] + t (c[1] + t (c[2] + ...)), unrolled.
-template <std::size_t N>
-QEL_ALWAYS_INLINE double Horner(const double (&c)[N], double t) {
-  return [&]<std::size_t... k>(std::index_sequence<k...>) {
-    double sum = c[N - 1];
-    ((sum = sum * t + c[N - 2 - k]), ...);
-    return sum;
-  }(std::make_index_sequence<N - 1>{});
-}
-
 // The series of the crossover function below: (x - (1 - exp(-x)))/x^2 in x and
 // (y - arctan(y))/y^3 in y^2.
 constexpr double kExponentialRest[] = {1.0 / 2,    -1.0 / 6,      1.0 / 24,      -1.0 / 120,     1.0 / 720,
@@ -193,7 +183,7 @@ QEL_ALWAYS_INLINE double Crossover(double y, double kappa, double reducedDensity
            (u * w + x * w * Horner(kExponentialRest, x) - (1.0 - kappa) * y2 * Horner(kArctangentRest, y2));
   }
   const double decay = 1.0 - std::exp(-1.0 / (1.0 / y + y * y / (3.0 * reducedDensity * reducedDensity)));
-  return 2.0 / (std::numbers::pi * y) * (((1.0 - kappa) * std::atan(y) + kappa * y) - decay);
+  return 2.0 / (std::numbers::pi * y) * (((1.0 - kappa) * Arctangent(y) + kappa * y) - decay);
 }
 
 // lambda2 in mW/(m K) from y = q_D xi (at least kSmallestCorrelation, or NaN).

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
+#include "numeric/arctangent.h"
 #include "numeric/fast_sqrt.h"
 #include "numeric/power_sum.h"
 
@@ -206,6 +208,38 @@ TEST(SqrtTest, EqualsStdSqrtAndIsNanForNegativeArguments) {
   for (double x : {0.0, 1e-310, 0.5, 2.0, 3.0, 1e300, 22.064}) EXPECT_EQ(Sqrt(x), std::sqrt(x)) << x;
   EXPECT_TRUE(std::isnan(Sqrt(-1.0)));
   EXPECT_TRUE(std::isinf(Sqrt(std::numeric_limits<double>::infinity())));
+}
+
+// Within about one unit in the last place of the extended arctangent over every scale of
+// the argument and across each node and the reciprocal switch at 1; odd, and exact at the
+// ends.
+TEST(ArctangentTest, IsWithinOneUlpOfTheExtendedValue) {
+  double worst = 0;
+  double worstAt = 0;
+  for (int e = -30; e <= 30; ++e) {
+    for (int i = 0; i < 4096; ++i) {
+      const double x = std::ldexp(1.0 + (i + 0.37) / 4096, e);
+      const long double exact = std::atan(static_cast<long double>(x));
+      const double rounded = static_cast<double>(exact);
+      const double ulp = std::nextafter(rounded, 10.0) - rounded;
+      const double error = static_cast<double>(std::fabs((Arctangent(x) - exact) / ulp));
+      if (error > worst) worst = error, worstAt = x;
+      ASSERT_EQ(Arctangent(-x), -Arctangent(x)) << x;
+    }
+  }
+  EXPECT_LT(worst, 1.1) << worstAt;
+  for (double node = 0.0; node <= 1.0; node += 1.0 / 16) {
+    const double x = node;
+    EXPECT_NEAR(Arctangent(x), static_cast<double>(std::atan(static_cast<long double>(x))), 1.2e-16) << x;
+  }
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(Arctangent(0.0), 0.0);
+  EXPECT_TRUE(std::signbit(Arctangent(-0.0)));
+  EXPECT_EQ(Arctangent(1e-300), 1e-300);
+  EXPECT_EQ(Arctangent(1.0), std::numbers::pi / 4);
+  EXPECT_EQ(Arctangent(inf), std::numbers::pi / 2);
+  EXPECT_EQ(Arctangent(-1e300), -std::numbers::pi / 2);
+  EXPECT_TRUE(std::isnan(Arctangent(std::numeric_limits<double>::quiet_NaN())));
 }
 
 }  // namespace
