@@ -1,5 +1,5 @@
 // Self-registration: the AppID, the class with its two ProgIDs, the type library and the
-// component categories; and their removal.
+// component categories; and their removal (the descriptions of the categories stay).
 #include <windows.h>
 #include <comcat.h>
 #include <oleauto.h>
@@ -172,31 +172,6 @@ HRESULT RegisterCategories() {
   return SUCCEEDED(hr) ? S_OK : SELFREG_E_CLASS;
 }
 
-// The descriptions of the two categories are shared by every class that implements one:
-// each is removed once no registered class implements it any more.
-HRESULT UnregisterUnusedCategories() {
-  ICatInformation* information = nullptr;
-  HRESULT hr = CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER, IID_ICatInformation,
-                                reinterpret_cast<void**>(&information));
-  if (FAILED(hr)) return hr;
-  ICatRegister* categories = nullptr;
-  hr = information->QueryInterface(IID_ICatRegister, reinterpret_cast<void**>(&categories));
-  for (CATID id : {kCatidSafeForScripting, kCatidSafeForInitializing}) {
-    if (FAILED(hr)) break;
-    IEnumCLSID* classes = nullptr;
-    hr = information->EnumClassesOfCategories(1, &id, static_cast<ULONG>(-1), nullptr, &classes);
-    if (FAILED(hr)) break;
-    CLSID clsid;
-    ULONG fetched = 0;
-    const bool used = classes->Next(1, &clsid, &fetched) == S_OK && fetched == 1;
-    classes->Release();
-    if (!used) hr = categories->UnRegisterCategories(1, &id);
-  }
-  if (categories) categories->Release();
-  information->Release();
-  return hr;
-}
-
 HRESULT RegisterTypeLibrary(wchar_t* modulePath) {
   ITypeLib* library = nullptr;
   HRESULT hr = LoadTypeLibEx(modulePath, REGKIND_NONE, &library);
@@ -271,10 +246,6 @@ STDAPI DllUnregisterServer() {
   if (SUCCEEDED(hr)) hr = library;
   const HRESULT appId = RemoveEntries(kAppIdEntries, otherWidth);
   if (SUCCEEDED(hr)) hr = appId;
-  if (!otherWidth) {
-    const HRESULT categories = UnregisterUnusedCategories();
-    if (SUCCEEDED(hr)) hr = categories;
-  }
   return hr;
 }
 

@@ -54,7 +54,7 @@ case $mode in
       status=0
       run "$target/com_registry_check.exe" shared-kept || status=$?
       run "$target/com_registry_check.exe" remove-other-width
-      # Unregistered again once the other width is gone: nothing is left.
+      # Unregistered again once the other width is gone: nothing of the server is left.
       run "$system/regsvr32.exe" /u /s "$server"
       run "$target/com_registry_check.exe" unregistered
       exit $status

@@ -1,7 +1,7 @@
 // Checks the registry of the prefix after regsvr32: with "registered", every key and value
-// that the server writes is there; with "unregistered", every key it wrote is gone (the
-// prefix has no other class in the two component categories, so their descriptions go
-// with the server); with "shared-kept", the keys that 64-bit Windows shares between its two
+// that the server writes is there; with "unregistered", every key it wrote is gone but the
+// descriptions of the two component categories, which belong to the system and to every
+// other class that implements them, and stay; with "shared-kept", the keys that 64-bit Windows shares between its two
 // registry views are there and the keys of this width's view are gone.
 // "add-other-width" and "remove-other-width" make and remove the class key of the server
 // of the other width in the other registry view, as its own registration leaves it.
@@ -31,6 +31,7 @@ struct Expected {
   const wchar_t* name;
   const wchar_t* value;
   bool shared = false;
+  bool kept = false;  // stays registered after unregistration
 };
 
 const wchar_t kServerPath[] = L"<server>";
@@ -58,10 +59,10 @@ const Expected kEntries[] = {
     {L"Interface\\{C2E26AC0-B36A-11D3-95EF-DD6437F96225}\\TypeLib", nullptr,
      L"{1298CEEA-EDEC-4819-934C-F5001C9C5765}"},
     {L"Interface\\{C2E26AC0-B36A-11D3-95EF-DD6437F96225}", nullptr, nullptr},
-    // The descriptions of the two categories: shared with other classes, and removed with
-    // the last class that implements them, as in this prefix.
-    {L"Component Categories\\" SAFE_FOR_SCRIPTING, L"409", L"Controls that are safely scriptable", true},
-    {L"Component Categories\\" SAFE_FOR_INITIALIZING, L"409", L"Controls safely initializable from persistent data", true},
+    // The descriptions of the two categories: shared with other classes, they stay.
+    {L"Component Categories\\" SAFE_FOR_SCRIPTING, L"409", L"Controls that are safely scriptable", true, true},
+    {L"Component Categories\\" SAFE_FOR_INITIALIZING, L"409", L"Controls safely initializable from persistent data", true,
+     true},
 };
 
 // The string value, or null when the key or the value is missing.
@@ -148,7 +149,7 @@ int wmain(int argc, wchar_t** argv) {
   };
   for (const Expected& e : kEntries) {
     const std::wstring what = std::wstring(e.key) + (e.name ? std::wstring(L" [") + e.name + L"]" : L"");
-    if (mode == kRegistered || (mode == kSharedKept && e.shared)) {
+    if (mode == kRegistered || (mode == kSharedKept && e.shared) || e.kept) {
       std::wstring value;
       const bool present = e.value || e.name ? ReadValue(e.key, e.name, &value) : KeyExists(e.key);
       const std::wstring expected = e.value == kServerPath ? server : (e.value ? e.value : L"");
