@@ -60,12 +60,12 @@ inline double RoundingAtLineEnd(double scale, double slope) {
 }
 
 // The one rule for every vapour fraction from a property at given T or p: an x no further
-// beyond 0 than beyondLiquid, or beyond 1 than beyondVapour, is that end exactly; anything
-// further out (and an x that is not finite) stays as computed, for the callers' range check
-// or for extrapolation along the line.
+// beyond 0 than beyondLiquid (-0.0 among them), or beyond 1 than beyondVapour, is that end
+// exactly; anything further out (and an x that is not finite) stays as computed, for the
+// callers' range check or for extrapolation along the line.
 inline double AtLineEnd(double x, double beyondLiquid, double beyondVapour) {
   if (!std::isfinite(x)) return x;
-  if (x < 0 && -x <= beyondLiquid) return 0.0;
+  if (x <= 0 && -x <= beyondLiquid) return 0.0;
   if (x > 1 && x - 1 <= beyondVapour) return 1.0;
   return x;
 }
