@@ -240,6 +240,26 @@ TEST(WetSteam, SpeedOfSoundOfTheLineEnds) {
   EXPECT_GT(n, 5000);
 }
 
+// The density and the isentropic exponent of the two line ends, whose inverses are not
+// linear in the given value, give their vapour fraction in [0, 1] all along the line: the
+// density exactly, the exponent within rounding of the end where it is not the end itself.
+TEST(WetSteam, DensityAndIsentropicExponentOfTheLineEnds) {
+  CalcSettings s = Settings();
+  int n = 0;
+  for (double T = 273.15; T < 647.096; T += 0.0737, ++n) {
+    EXPECT_EQ(DSTX(s, T, 0.0), DSWT(s, T)) << T;
+    EXPECT_EQ(DSTX(s, T, 1.0), DSST(s, T)) << T;
+    EXPECT_EQ(XSTD(s, T, DSTX(s, T, 0.0)), 0.0) << T;
+    EXPECT_EQ(XSTD(s, T, DSTX(s, T, 1.0)), 1.0) << T;
+    const double liquid = XSTK(s, T, KSTX(s, T, 0.0)), vapour = XSTK(s, T, KSTX(s, T, 1.0));
+    EXPECT_GE(liquid, 0.0) << T;
+    EXPECT_LT(liquid, 1e-12) << T;
+    EXPECT_LE(vapour, 1.0) << T;
+    EXPECT_GT(vapour, 1 - 1e-12) << T;
+  }
+  EXPECT_GT(n, 5000);
+}
+
 // Codes of the saturated states pass through: the region-3 density iteration at the limit.
 TEST(WetSteam, IterationLimitPassesThrough) {
   CalcSettings one = Settings(0, 1);
