@@ -38,8 +38,9 @@ SaturatedPair SaturatedPairAt(const CalcSettings& s, double T);
 inline double MixLinearly(double liquid, double vapour, double x) { return (1 - x) * liquid + x * vapour; }
 
 // The density of the mixture, rho' rho'' / ((1 - x) rho'' + x rho') (the volumes mix
-// linearly). At x = 0 and x = 1 it is the line's own density: the quotient would round
-// rho' rho'' / rho'' a unit away from rho' about one time in five.
+// linearly). At x = 0 and x = 1 it is the line's own density: the quotient rounds
+// rho' rho'' / rho'' a unit away from rho' at about one line temperature in six (and
+// rho' rho'' / rho' away from rho'' at one in eleven).
 inline double MixtureDensity(double liquid, double vapour, double x) {
   if (x == 0) return liquid;
   if (x == 1) return vapour;
@@ -52,8 +53,9 @@ inline double MixtureDensity(double liquid, double vapour, double x) {
 // rounding can put a little beyond 0 or 1. Each term of r carries its roundings, from the
 // mixture that gave the value and from the inverse formula: at most about a dozen (the speed
 // of sound's terms the most, seven in w^2 alone), so r is off at a line end by no more than
-// kLineEndRoundings units of roundoff of the sum of its terms' magnitudes there (its scale),
-// and x by that over |dr/dx| there (its slope).
+// kLineEndRoundings units of roundoff (2^-53) of the sum of its terms' magnitudes there (its
+// scale), and x by that over |dr/dx| there (its slope). Where the line ends' values lie
+// close together (near the critical point) the slope is small and the bound wide with it.
 constexpr double kLineEndRoundings = 16;
 inline double RoundingAtLineEnd(double scale, double slope) {
   return kLineEndRoundings * 0x1p-53 * scale / std::fabs(slope);
