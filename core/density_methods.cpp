@@ -89,21 +89,14 @@ double CLibraryContext::qelDSTX(double T, double x, PositiveResult positive) {
         if (const ErrorCode refusal = CheckSaturationTemperatureRange(T)) return refusal;
         return CheckVapourFraction(x);
       },
-      [&] {
-        const double liquid = DSWT(*this, T), vapour = DSST(*this, T);
-        return liquid * vapour / ((1 - x) * vapour + x * liquid);
-      });
+      [&] { return DSTX(m_calculator.Settings(), T, x); });
 }
 
 // The vapour fraction of a wet state of density rho: the volumes mix linearly.
 double CLibraryContext::qelXSTD(double T, double rho) {
   double x = 0;
   return Run([&] { return CheckSaturationTemperatureRange(T); },
-             [&] {
-               const double liquid = DSWT(*this, T), vapour = DSST(*this, T);
-               return x = (liquid - rho) * vapour / (rho * (liquid - vapour));
-             },
-             [&] { return CheckVapourFraction(x); });
+             [&] { return x = XSTD(m_calculator.Settings(), T, rho); }, [&] { return CheckVapourFraction(x); });
 }
 
 double CLibraryContext::qelDPTX(double p, double T, double x, PositiveResult positive) {

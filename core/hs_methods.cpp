@@ -17,6 +17,7 @@
 #include "steam/saturation.h"
 #include "steam/sublimation_curve.h"
 #include "steam/two_phase_hs.h"
+#include "steam/wet_steam.h"
 #include "wet_steam_checks.h"
 
 namespace qel {
@@ -96,8 +97,7 @@ double FractionByPressure(CLibraryContext& context, double p, double y, Check ch
                        if (region(context, p, y) != 4) return Refusal{ErrorOutOfRange};
                        const double T = SaturationTemperature(p);
                        const double yLiquid = liquid(context, T);
-                       x = (y - yLiquid) / (vapour(context, T) - yLiquid);
-                       return x;
+                       return x = FractionOnLine(y, yLiquid, vapour(context, T));
                      },
                      [&] { return CheckVapourFraction(x); });
 }

@@ -9,6 +9,7 @@
 #include "saturated_states.h"
 #include "saturation.h"
 #include "water_constants.h"
+#include "wet_steam.h"
 
 namespace qel::steam {
 
@@ -42,7 +43,7 @@ SolvedState EndState(const CalcSettings& settings, double h0, double s0, double 
   const double T = SaturationTemperature(p1);
   const double hLiquid = EnthalpyAt(SaturatedWaterPoint(settings, T));
   const double hVapour = EnthalpyAt(SaturatedSteamPoint(settings, T));
-  return {.TSolved = true, .region = 4, .p = p1, .T = T, .x = (h1 - hLiquid) / (hVapour - hLiquid)};
+  return {.TSolved = true, .region = 4, .p = p1, .T = T, .x = FractionOnLine(h1, hLiquid, hVapour)};
 }
 
 }  // namespace

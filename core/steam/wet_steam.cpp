@@ -1,6 +1,8 @@
 // Wet steam by (T, x) and the vapour fraction by (T, property).
 #include "wet_steam.h"
 
+#include <initializer_list>
+
 #include "../numeric/fast_sqrt.h"
 #include "saturation.h"
 #include "transport.h"
@@ -64,7 +66,7 @@ struct DensityDerivativeParts {
 DensityDerivativeParts DensityDerivativePartsAt(const CalcSettings& s, double T, double x, bool withCv) {
   const SaturatedPair lines = SaturatedPairAt(s, T);
   const double rhoLiquid = DensityAt(lines.liquid), rhoVapour = DensityAt(lines.vapour);
-  const double rho = rhoLiquid * rhoVapour / MixLinearly(rhoVapour, rhoLiquid, x);
+  const double rho = MixtureDensity(rhoLiquid, rhoVapour, x);
   const double dh = EnthalpyAt(lines.vapour) - EnthalpyAt(lines.liquid);
   const double cvMix = withCv ? MixLinearly(CvTwoPhaseAt(lines.liquid), CvTwoPhaseAt(lines.vapour), x) : 0.0;
   return {rho, rho * rho * (rhoLiquid - rhoVapour) / (rhoLiquid * rhoVapour * dh), cvMix};
@@ -85,8 +87,7 @@ double VSTX(const CalcSettings& s, double T, double x) { return Mixture<VolumeAt
 
 double DSTX(const CalcSettings& s, double T, double x) {
   const SaturatedPair lines = SaturatedPairAt(s, T);
-  const double rhoLiquid = DensityAt(lines.liquid), rhoVapour = DensityAt(lines.vapour);
-  return rhoLiquid * rhoVapour / MixLinearly(rhoVapour, rhoLiquid, x);
+  return MixtureDensity(DensityAt(lines.liquid), DensityAt(lines.vapour), x);
 }
 
 double USTX(const CalcSettings& s, double T, double x) { return Mixture<InternalEnergyAt>(s, T, x); }
@@ -135,6 +136,13 @@ double DDDPhSTX(const CalcSettings& s, double T, double x) {
 double DDDHpSTX(const CalcSettings& s, double T, double x) { return -DensityDerivativePartsAt(s, T, x, false).factor; }
 
 double XSTV(const CalcSettings& s, double T, double v) { return Fraction<VolumeAt>(s, T, v); }
+
+double XSTD(const CalcSettings& s, double T, double rho) {
+  const SaturatedPair lines = SaturatedPairAt(s, T);
+  const double rhoLiquid = DensityAt(lines.liquid), rhoVapour = DensityAt(lines.vapour);
+  return FractionOfSums((rhoLiquid - rho) * rhoVapour, (rhoLiquid + std::fabs(rho)) * rhoVapour,
+                        rho * (rhoLiquid - rhoVapour), std::fabs(rho) * (rhoLiquid + rhoVapour));
+}
 double XSTU(const CalcSettings& s, double T, double u) { return Fraction<InternalEnergyAt>(s, T, u); }
 double XSTS(const CalcSettings& s, double T, double entropy) { return Fraction<EntropyAt>(s, T, entropy); }
 double XSTH(const CalcSettings& s, double T, double h) { return Fraction<EnthalpyAt>(s, T, h); }
@@ -169,8 +177,8 @@ double XSTPrandtle(const CalcSettings& s, double T, double prandtl) {
 // the + sign of the discriminant is taken when it lies in [0, 1], else the other one. Each
 // root is evaluated in the form without cancellation (q0 / q2 is their product), so that
 // the small root near a line end keeps its digits. A speed of sound of a line end itself
-// gives a root that rounding puts a few units beyond 0 or 1; a root within m_tolerance of
-// the interval is taken as its end.
+// gives a root that rounding puts a few units beyond 0 or 1, within the rounding of the
+// residual q2 x^2 + q1 x + q0 at that end (AtLineEnd).
 double XSTW(const CalcSettings& s, double T, double w) {
   const IsentropicLines at = IsentropicLinesAt(s, T);
   const double dv = at.vVapour - at.vLiquid;
@@ -189,11 +197,15 @@ double XSTW(const CalcSettings& s, double T, double w) {
     plus = (-q1 + root) / (2 * q2);
     minus = 2 * q0 / (-q1 + root);
   }
-  const double band = s.m_tolerance;
-  auto inInterval = [band](double x) { return x >= -band && x <= 1 + band; };
-  auto snapped = [](double x) { return x < 0 ? 0.0 : x > 1 ? 1.0 : x; };
-  if (inInterval(plus)) return snapped(plus);
-  if (inInterval(minus)) return snapped(minus);
+  // The residual's scale and slope at x = 0 and at x = 1.
+  const double q1Scale = 2 * at.vLiquid * std::fabs(dv) + w2 * (std::fabs(at.kappaVapour) + std::fabs(at.kappaLiquid));
+  const double q0Scale = at.vLiquid * at.vLiquid + w2 * std::fabs(at.kappaLiquid);
+  const double beyondLiquid = RoundingAtLineEnd(q0Scale, q1);
+  const double beyondVapour = RoundingAtLineEnd(q2 + q1Scale + q0Scale, 2 * q2 + q1);
+  for (const double candidate : {plus, minus}) {
+    const double x = AtLineEnd(candidate, beyondLiquid, beyondVapour);
+    if (x >= 0 && x <= 1) return x;
+  }
   Fail(ErrorBadParameters);
 }
 
@@ -201,7 +213,10 @@ double XSTW(const CalcSettings& s, double T, double w) {
 double XSTK(const CalcSettings& s, double T, double k) {
   const IsentropicLines at = IsentropicLinesAt(s, T);
   const double kp = k * at.p;
-  return (at.vLiquid + kp * at.kappaLiquid) / (kp * (at.kappaLiquid - at.kappaVapour) + at.vLiquid - at.vVapour);
+  const double kpScale = std::fabs(kp);
+  return FractionOfSums(at.vLiquid + kp * at.kappaLiquid, at.vLiquid + kpScale * std::fabs(at.kappaLiquid),
+                        kp * (at.kappaLiquid - at.kappaVapour) + at.vLiquid - at.vVapour,
+                        kpScale * (std::fabs(at.kappaLiquid) + std::fabs(at.kappaVapour)) + at.vLiquid + at.vVapour);
 }
 
 }  // namespace qel::steam

@@ -14,10 +14,13 @@
 // mixtures and the vapour fractions from them are refused with ErrorOutOfRange at once;
 // with it off they are the linear mixtures by x.
 //
-// Nothing here tests T or x: x outside [0, 1] extrapolates along the line. Codes of the
-// saturated states (ErrorNoRoot from the region-3 density iteration above 623.15 K) pass
-// through. SI units throughout.
+// Nothing here tests T or x: x outside [0, 1] extrapolates along the line, and a vapour
+// fraction from a property is returned as computed, but for one within rounding of a line
+// end, which is that end (AtLineEnd). Codes of the saturated states (ErrorNoRoot from the
+// region-3 density iteration above 623.15 K) pass through. SI units throughout.
 #pragma once
+
+#include <cmath>
 
 #include "../calc_settings.h"
 #include "saturated_states.h"
@@ -33,8 +36,53 @@ SaturatedPair SaturatedPairAt(const CalcSettings& s, double T);
 
 // (1 - x) liquid + x vapour.
 inline double MixLinearly(double liquid, double vapour, double x) { return (1 - x) * liquid + x * vapour; }
-// The inverse of MixLinearly, unclamped: (y - y') / (y'' - y').
-inline double FractionOnLine(double y, double liquid, double vapour) { return (y - liquid) / (vapour - liquid); }
+
+// The density of the mixture, rho' rho'' / ((1 - x) rho'' + x rho') (the volumes mix
+// linearly). At x = 0 and x = 1 it is the line's own density: the quotient rounds
+// rho' rho'' / rho'' a unit away from rho' at about one line temperature in six (and
+// rho' rho'' / rho' away from rho'' at one in eleven).
+inline double MixtureDensity(double liquid, double vapour, double x) {
+  if (x == 0) return liquid;
+  if (x == 1) return vapour;
+  return liquid * vapour / MixLinearly(vapour, liquid, x);
+}
+
+// ---- A vapour fraction near a line end. ----
+// An inverse finds x as the zero of a residual r(x) built from the line values and the given
+// property value. The value of a line end itself (or one within its rounding) gives an x that
+// rounding can put a little beyond 0 or 1. Each term of r carries its roundings, from the
+// mixture that gave the value and from the inverse formula: at most about a dozen (the speed
+// of sound's terms the most, seven in w^2 alone), so r is off at a line end by no more than
+// kLineEndRoundings units of roundoff (2^-53) of the sum of its terms' magnitudes there (its
+// scale), and x by that over |dr/dx| there (its slope). Where the line ends' values lie
+// close together (near the critical point) the slope is small and the bound wide with it.
+constexpr double kLineEndRoundings = 16;
+inline double RoundingAtLineEnd(double scale, double slope) {
+  return kLineEndRoundings * 0x1p-53 * scale / std::fabs(slope);
+}
+
+// The one rule for every vapour fraction from a property at given T or p: an x no further
+// beyond 0 than beyondLiquid (-0.0 among them), or beyond 1 than beyondVapour, is that end
+// exactly; anything further out (and an x that is not finite) stays as computed, for the
+// callers' range check or for extrapolation along the line.
+inline double AtLineEnd(double x, double beyondLiquid, double beyondVapour) {
+  if (!std::isfinite(x)) return x;
+  if (x <= 0 && -x <= beyondLiquid) return 0.0;
+  if (x > 1 && x - 1 <= beyondVapour) return 1.0;
+  return x;
+}
+
+// x = n / d for a numerator and a denominator whose terms add up to nScale and dScale in
+// magnitude: the residual n - x d has the scale nScale (+ dScale at x = 1) and the slope -d.
+inline double FractionOfSums(double n, double nScale, double d, double dScale) {
+  return AtLineEnd(n / d, RoundingAtLineEnd(nScale, d), RoundingAtLineEnd(nScale + dScale, d));
+}
+
+// The inverse of MixLinearly, (y - y') / (y'' - y'), unclamped but for the line ends.
+inline double FractionOnLine(double y, double liquid, double vapour) {
+  return FractionOfSums(y - liquid, std::fabs(y) + std::fabs(liquid), vapour - liquid,
+                        std::fabs(vapour) + std::fabs(liquid));
+}
 
 // Throws ErrorOutOfRange while check-range mode is on: the start of every operation whose
 // two-phase value is not the linear mixture.
@@ -65,8 +113,10 @@ double PrandtleSTX(const CalcSettings& s, double T, double x);
 double DDDPhSTX(const CalcSettings& s, double T, double x);
 double DDDHpSTX(const CalcSettings& s, double T, double x);
 
-// ---- Vapour fraction from T and one property, unclamped. ----
+// ---- Vapour fraction from T and one property, unclamped but for the line ends (AtLineEnd). ----
 double XSTV(const CalcSettings& s, double T, double v);
+// (rho' - rho) rho'' / (rho (rho' - rho'')).
+double XSTD(const CalcSettings& s, double T, double rho);
 double XSTU(const CalcSettings& s, double T, double u);
 double XSTS(const CalcSettings& s, double T, double entropy);
 double XSTH(const CalcSettings& s, double T, double h);
@@ -78,8 +128,7 @@ double XSTKinVis(const CalcSettings& s, double T, double nu);
 double XSTPrandtle(const CalcSettings& s, double T, double prandtl);
 // With the two-phase-side isochoric heat capacities.
 double XSTCv(const CalcSettings& s, double T, double cv);
-// The root of w^2 = -v^2 / kappa in [0, 1] (a root within m_tolerance beyond 0 or 1 taken
-// as that end); ErrorBadParameters when there is none.
+// The root of w^2 = -v^2 / kappa in [0, 1]; ErrorBadParameters when there is none.
 double XSTW(const CalcSettings& s, double T, double w);
 double XSTK(const CalcSettings& s, double T, double k);
 

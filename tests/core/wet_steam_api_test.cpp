@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -110,7 +111,7 @@ TEST_F(WetSteamApi, MembersAreTheEngineOperations) {
           if (mode && m.refused) continue;
           const double y = m.mixture(off_, T, x);
           const double expected = m.engine(off_, T, y);
-          if (mode && (expected > kHighestX || expected < 0)) continue;  // rounding beyond a line end
+          EXPECT_TRUE(expected >= 0 && expected <= 1) << m.name << "(" << T << ", " << y << ")";
           EXPECT_EQ(m.f(T, y), expected) << m.name << "(" << T << ", " << y << ")";
           EXPECT_EQ(qelGETLASTERROR(), 0) << m.name;
           EXPECT_NEAR(expected, x, 1e-9) << m.name << "(" << T << ", " << y << ")";
@@ -131,7 +132,105 @@ TEST_F(WetSteamApi, LineEndsAreTheSaturatedStates) {
     EXPECT_EQ(qelCVSTX(T, 1.0), qelCVDPSST(T));
     EXPECT_EQ(qelXSTH(T, qelHSWT(T)), 0.0);
     EXPECT_EQ(qelXSTH(T, qelHSST(T)), 1.0);
+    EXPECT_EQ(qelDSTX(T, 0.0), qelDSWT(T));
+    EXPECT_EQ(qelDSTX(T, -0.0), qelDSWT(T));
+    EXPECT_EQ(qelDSTX(T, 1.0), qelDSST(T));
+    EXPECT_EQ(qelXSTD(T, qelDSWT(T)), 0.0);
+    EXPECT_EQ(qelXSTD(T, qelDSST(T)), 1.0);
   }
+}
+
+// Each vapour-fraction member with the mixture by (T, x) and by (p, T, x) whose value it
+// inverts; the members refused in check-range mode are run with it off.
+using ExportPTX = double(QEL_CALL*)(double, double, double);
+struct RoundTrip {
+  const char* name;
+  Export inverse;
+  Export byTX;
+  ExportPTX byPTX;
+  bool refused;
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"qelXSTV", qelXSTV, qelVSTX, qelVPTX, false},
+    {"qelXSTU", qelXSTU, qelUSTX, qelUPTX, false},
+    {"qelXSTS", qelXSTS, qelSSTX, qelSPTX, false},
+    {"qelXSTH", qelXSTH, qelHSTX, qelHPTX, false},
+    {"qelXSTCV", qelXSTCV, qelCVSTX, qelCVPTX, false},
+    {"qelXSTW", qelXSTW, qelWSTX, qelWPTX, false},
+    {"qelXSTK", qelXSTK, qelKSTX, qelKPTX, false},
+    {"qelXSTD", qelXSTD, qelDSTX, qelDPTX, false},
+    {"qelXSTCP", qelXSTCP, qelCPSTX, qelCPPTX, true},
+    {"qelXSTTHERMCOND", qelXSTTHERMCOND, qelTHERMCONDSTX, qelTHERMCONDPTX, true},
+    {"qelXSTDYNVIS", qelXSTDYNVIS, qelDYNVISSTX, qelDYNVISPTX, true},
+    {"qelXSTKINVIS", qelXSTKINVIS, qelKINVISSTX, qelKINVISPTX, true},
+    {"qelXSTPRANDTLE", qelXSTPRANDTLE, qelPRANDTLESTX, qelPRANDTLEPTX, true},
+};
+
+const double kRoundTripTemperatures[] = {273.15, 300.0, 450.0, 623.15, 640.0, 646.0};
+
+// The library's own value of a line end, by (T, x) or by its (p,T,x) twin at p = p_s(T),
+// gives that end back exactly (rounding of the inverse formulas put it up to 28 units beyond
+// 1 or below 0, refused with code 2); inside the line the fraction comes back to rounding.
+TEST_F(WetSteamApi, LineEndsComeBackExactly) {
+  for (int mode : {1, 0})
+    for (const RoundTrip& m : kRoundTrips) {
+      if (mode && m.refused) continue;
+      qelSETCHECKRANGEMODE(mode);
+      for (double T : kRoundTripTemperatures) {
+        const double p = qelPST(T);
+        for (double x : {0.0, 1.0, 0.5}) {
+          const double byTX = m.byTX(T, x), byPTX = m.byPTX(p, T, x);
+          EXPECT_EQ(byPTX, byTX) << m.name << " " << T << " " << x;
+          for (double y : {byTX, byPTX}) {
+            const double back = m.inverse(T, y);
+            EXPECT_EQ(qelGETLASTERROR(), 0) << m.name << "(" << T << ", " << y << ") of x = " << x;
+            if (x == 0.5) {
+              EXPECT_NEAR(back, x, 1e-9) << m.name << "(" << T << ", " << y << ")";
+            } else {
+              EXPECT_EQ(back, x) << m.name << "(" << T << ", " << y << ")";
+              EXPECT_FALSE(std::signbit(back)) << m.name << "(" << T << ", " << y << ")";
+            }
+          }
+        }
+      }
+    }
+}
+
+// Only rounding is taken for a line end: a value of a mixture one part in a million beyond
+// either end gives its fraction beyond the end, refused with code 2 in check-range mode and
+// returned with it off. (The speed of sound is left out: it is not monotonic in x, so the
+// value beyond an end may have a root inside the line.)
+TEST_F(WetSteamApi, FractionsBeyondTheLineEnds) {
+  for (const RoundTrip& m : kRoundTrips) {
+    if (m.inverse == qelXSTW) continue;
+    for (double T : kRoundTripTemperatures)
+      for (double x : {-1e-6, 1 + 1e-6}) {
+        qelSETCHECKRANGEMODE(0);
+        const double y = m.byTX(T, x);
+        EXPECT_NEAR(m.inverse(T, y), x, 1e-9) << m.name << "(" << T << ", " << y << ")";
+        EXPECT_EQ(qelGETLASTERROR(), 0) << m.name;
+        if (m.refused) continue;
+        qelSETCHECKRANGEMODE(1);
+        EXPECT_EQ(m.inverse(T, y), -1.0) << m.name << "(" << T << ", " << y << ")";
+        EXPECT_EQ(qelGETLASTERROR(), 2) << m.name << "(" << T << ", " << y << ")";
+      }
+  }
+}
+
+// A value within one rounding of a line end's value is that end: the next double beyond it.
+TEST_F(WetSteamApi, NeighboursOfTheLineEnds) {
+  const Export inverses[] = {qelXSTV, qelXSTU, qelXSTS, qelXSTH, qelXSTCV, qelXSTK, qelXSTD};
+  const Export mixtures[] = {qelVSTX, qelUSTX, qelSSTX, qelHSTX, qelCVSTX, qelKSTX, qelDSTX};
+  for (size_t i = 0; i < std::size(inverses); ++i)
+    for (double T : kRoundTripTemperatures) {
+      const double liquid = mixtures[i](T, 0.0), vapour = mixtures[i](T, 1.0);
+      const double outward = vapour > liquid ? kInf : -kInf;
+      EXPECT_EQ(inverses[i](T, std::nextafter(liquid, -outward)), 0.0) << i << " " << T;
+      EXPECT_EQ(qelGETLASTERROR(), 0) << i << " " << T;
+      EXPECT_EQ(inverses[i](T, std::nextafter(vapour, outward)), 1.0) << i << " " << T;
+      EXPECT_EQ(qelGETLASTERROR(), 0) << i << " " << T;
+    }
 }
 
 struct CheckCase {

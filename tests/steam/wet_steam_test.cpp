@@ -225,17 +225,37 @@ TEST(WetSteam, VapourFractionFromTheSpeedOfSound) {
   EXPECT_EQ(CodeOf([&] { XSTW(s, kNaN, 400.0); }), ErrorBadParameters);
 }
 
-// The speeds of sound of the two line ends give their vapour fraction in [0, 1] all along
-// the line, also where rounding puts the roots a few units beyond the interval.
-TEST(WetSteam, SpeedOfSoundOfTheLineEnds) {
+// The inverses that are not linear in the given value (the density, the speed of sound, the
+// isentropic exponent) give the values of the two line ends their vapour fraction in [0, 1]
+// all along the line, also where rounding puts the computed fraction a few units beyond the
+// interval: the density exactly, the others within rounding of the end where they are not
+// the end itself.
+struct NonLinearInverse {
+  const char* name;
+  Mixture mixture;
+  Mixture fraction;
+  double within;  // of the end
+};
+
+const NonLinearInverse kNonLinear[] = {
+    {"rho", DSTX, XSTD, 0.0},
+    {"w", WSTX, XSTW, 1e-14},
+    {"k", KSTX, XSTK, 1e-12},
+};
+
+TEST(WetSteam, NonLinearInversesAtTheLineEnds) {
   CalcSettings s = Settings();
   int n = 0;
   for (double T = 273.15; T < 647.096; T += 0.0737, ++n) {
-    const double liquid = XSTW(s, T, WSTX(s, T, 0.0)), vapour = XSTW(s, T, WSTX(s, T, 1.0));
-    EXPECT_GE(liquid, 0.0) << T;
-    EXPECT_LT(liquid, 1e-14) << T;
-    EXPECT_LE(vapour, 1.0) << T;
-    EXPECT_GT(vapour, 1 - 1e-14) << T;
+    EXPECT_EQ(DSTX(s, T, 0.0), DSWT(s, T)) << T;
+    EXPECT_EQ(DSTX(s, T, 1.0), DSST(s, T)) << T;
+    for (const NonLinearInverse& m : kNonLinear) {
+      const double liquid = m.fraction(s, T, m.mixture(s, T, 0.0)), vapour = m.fraction(s, T, m.mixture(s, T, 1.0));
+      EXPECT_GE(liquid, 0.0) << m.name << " " << T;
+      EXPECT_LE(liquid, m.within) << m.name << " " << T;
+      EXPECT_LE(vapour, 1.0) << m.name << " " << T;
+      EXPECT_GE(vapour, 1 - m.within) << m.name << " " << T;
+    }
   }
   EXPECT_GT(n, 5000);
 }
