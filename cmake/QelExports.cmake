@@ -1,5 +1,5 @@
 # Everything that lists the exports is generated from the master table at build time.
-set(QEL_EXPORT_TABLE ${CMAKE_SOURCE_DIR}/core/exports.csv)
+set(QEL_EXPORT_TABLE ${CMAKE_SOURCE_DIR}/core/exports/exports.csv)
 set(QEL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(QEL_GENERATOR ${CMAKE_SOURCE_DIR}/tools/gen_exports.py)
 set(QEL_GENERATED_FILES ${QEL_GENERATED_DIR}/uboqel6.h ${QEL_GENERATED_DIR}/uboqel6_internal.h

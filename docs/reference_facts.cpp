@@ -4,7 +4,7 @@
 // into docs/reference.md. One tab-separated record per line, numbers with 17 digits.
 #include <cstdio>
 
-#include "library_context.h"
+#include "api/library_context.h"
 #include "uboqel6.h"
 
 namespace {

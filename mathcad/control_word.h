@@ -4,7 +4,7 @@
 // word and the SSE control register alike (the add-in and the library compute with SSE2);
 // 64-bit builds have no x87 precision control and set the SSE register only. The library
 // computes every call in its own floating-point environment whatever its caller's state
-// (core/floating_point.h), so neither this state nor the host's reaches its results.
+// (core/api/floating_point.h), so neither this state nor the host's reaches its results.
 #pragma once
 
 #include <xmmintrin.h>

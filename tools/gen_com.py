@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Generates the automation server's method surface from the master table of exports
-core/exports.csv: the IDL of the type library, the C++ declaration of the dual interface,
-the server's method bodies (each forwarding to its operation of the private library
-object), the late-binding table, and the client test's cases. Only built rows get a method,
+core/exports/exports.csv: the IDL of the type library, the C++ declaration of the dual
+interface, the server's method bodies (each forwarding to its operation of the private
+library object), the late-binding table, and the client test's cases. Only built rows get a method,
 so methods appear as their operations land. Run by the build; never edited by hand.
 
   gen_com.py TABLE OUTDIR [--stdcall]"""

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the Excel add-in's worksheet registration table and its own worksheet
-functions from the master table of exports core/exports.csv, with the host argument
-names and help texts of tools/function_help.py. Run by the build; its outputs are never
+functions from the master table of exports core/exports/exports.csv, with the host
+argument names and help texts of tools/function_help.py. Run by the build; its outputs are never
 edited by hand. Only built rows are listed, so a function reaches the worksheet when its
 row is marked built, with no change to the add-in's code.
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates everything that lists the library's exported functions from the one master
-table core/exports.csv: the public headers (uboqel6.h with the exported functions family by
-family, each with a line on what it returns of which arguments, in the words of
+table core/exports/exports.csv: the public headers (uboqel6.h with the exported functions
+family by family, each with a line on what it returns of which arguments, in the words of
 tools/function_help.py; uboqel6_internal.h with the internal object interface and the
 ordinals), the exported forwarders, the Windows module definition, the version script
 of the shared library, and the tables of calls that the tests sweep over every export (the
@@ -55,7 +55,8 @@ def positive_values(r):
 
 def positive_parameter(r):
     """The last parameter of the row's method, which tells its frame which of its values must
-    be positive (core/library_context.h: Positive); empty for a row without such values."""
+    be positive (core/api/library_context.h: Positive); empty for a row without such
+    values."""
     values = positive_values(r)
     if values is None:
         return ''
@@ -427,8 +428,8 @@ def text_argument_cases(rows):
 def context_methods(rows):
     out = ['// API methods of CLibraryContext, one per exported operation; a method with values',
            '// physics keeps positive names them by the type of its last parameter, defaulted',
-           '// (Positive, core/library_context.h). Generated from the master table of exports; do',
-           '// not edit.']
+           '// (Positive, core/api/library_context.h). Generated from the master table of exports;',
+           '// do not edit.']
     for r in rows:
         if r.built and r.name not in ALIAS_OF and r.name not in ALIASES:
             params = [r.params()] if r.args else []

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates the Mathcad add-in's user-function records and wrappers from the master table
-of exports core/exports.csv. Run by the build; its outputs are never edited by hand. Only
-built rows are listed, so a function reaches the worksheets when its row is marked built.
+of exports core/exports/exports.csv. Run by the build; its outputs are never edited by
+hand. Only built rows are listed, so a function reaches the worksheets when its row is
+marked built.
 
 Outputs, in the folder given:
   mc_functions.inc         one wrapper per user function and the record table, in

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the MATLAB gateways from the table of gateways (matlab/gateways.csv) and the
-master table of exports (core/exports.csv): one source per gateway whose library function
-is built, each an instance of the one template (matlab/gateway.h), and the lists of them
+master table of exports (core/exports/exports.csv): one source per gateway whose library
+function is built, each an instance of the one template (matlab/gateway.h), and the lists of them
 for the build (gateways.cmake: all of them for the Octave MEX files, and the gateways of
 each Windows width). Every gateway's variant is checked against the kinds of its library
 function. Run at configure time; its outputs are never edited by hand.

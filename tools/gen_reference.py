@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the function reference docs/reference.md from the master table of exports
-(core/exports.csv), the host vocabulary (tools/function_help.py), the error texts
+(core/exports/exports.csv), the host vocabulary (tools/function_help.py), the error texts
 (core/error_texts.h), the template docs/reference.md.in and the facts that a run of the
 library gives (the built-in gases, the results of the worked examples; written by
 docs/reference_facts.cpp). Run by the build; its output is never edited by hand.

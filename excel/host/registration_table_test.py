@@ -3,7 +3,7 @@
 exports, over every row of the master table (built or not): its rows, categories, type
 texts, texts and help topics.
 
-    registration_table_test.py core/exports.csv"""
+    registration_table_test.py core/exports/exports.csv"""
 import collections
 import os
 import sys

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "library_context.h"
+#include "api/library_context.h"
 #include "numeric/solver.h"
 #include "uboqel6.h"
 

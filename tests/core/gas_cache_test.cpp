@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "library_context.h"
+#include "api/library_context.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "about.h"
-#include "help.h"
 #include "uboqel6.h"
+#include "win/about.h"
+#include "win/help.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "library_context.h"
+#include "api/library_context.h"
 #include "uboqel6.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "api/ph_ps_checks.h"
 #include "calc_settings.h"
-#include "ph_ps_checks.h"
 #include "steam/dispatch_ph_ps.h"
 #include "steam/region1.h"
 #include "steam/region2.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "library_context.h"
+#include "api/library_context.h"
 #include "uboqel6.h"
 
 namespace {

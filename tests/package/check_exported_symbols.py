@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The shared library's dynamic symbol table holds the exported functions of the master table
 and nothing else (no C++ symbol, no helper): compares the defined dynamic symbols that nm
-lists with the built rows of core/exports.csv. Prints what is missing or stray.
+lists with the built rows of core/exports/exports.csv. Prints what is missing or stray.
 
   check_exported_symbols.py <nm> <shared library> <exports.csv>"""
 import os

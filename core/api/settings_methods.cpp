@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "library_context.h"
-#include "module.h"
+#include "win/module.h"
 
 namespace qel {
 

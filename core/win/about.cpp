@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "about_resources.h"
+#include "api/library_context.h"
 #include "calc_settings.h"
 #include "help.h"
-#include "library_context.h"
 #include "module.h"
 
 #if defined(_WIN32)

@@ -3,7 +3,7 @@
 #include "help.h"
 
 #include "about_resources.h"
-#include "library_context.h"
+#include "api/library_context.h"
 #include "module.h"
 
 #if defined(_WIN32)

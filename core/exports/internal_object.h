@@ -3,7 +3,7 @@
 // separate settings, last errors and gases.
 #pragma once
 
-#include "library_context.h"
+#include "api/library_context.h"
 #include "uboqel6.h"
 
 namespace qel {

@@ -1,5 +1,5 @@
 // The exported functions of the library, generated from the master table of exports.
-#include "library_context.h"
+#include "api/library_context.h"
 #include "uboqel6.h"
 
 #include "exports.inc"
