@@ -190,7 +190,10 @@ TEST_F(CalculatorGui, OverflowDropsTheOldestTextAndWarnsOnce) {
   // posted at once, to pass the limit twice over.
   const int toggles = 2 * static_cast<int>(65535 / batch + 2);
   for (int i = 0; i < toggles; ++i) calc->PostCommand(ID_CMD_SHOW_VALUES_IN_SI);
-  const auto warning = calc->WaitForWindow([&](const TopWindow& w) { return w.owner == calc->Log() && w.className == "#32770"; });
+  // The warning comes after a hundred or more batches recalculated and logged under Wine: on a
+  // loaded machine that takes well over the usual wait for a window.
+  const auto warning = calc->WaitForWindow(
+      [&](const TopWindow& w) { return w.owner == calc->Log() && w.className == "#32770"; }, 90000);
   ASSERT_TRUE(warning);
   EXPECT_EQ(warning->title, "QEL Calculator log");
   EXPECT_EQ(MessageBoxText(warning->window), S(IDS_LOG_OVERFLOW));
