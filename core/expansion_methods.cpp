@@ -62,12 +62,12 @@ double Expansion(CLibraryContext& context, const Initial& in, double p1, double 
         const double h0 = in.x0 ? HPTX(calculator, in.p0, in.T0, *in.x0) : calculator.HPT(in.p0, in.T0);
         const double s0 = in.x0 ? SPTX(calculator, in.p0, in.T0, *in.x0) : calculator.SPT(in.p0, in.T0);
         const Solved<double> h1s = HPS(context, p1, s0);
-        // In check-range mode the (p,s) path clamps a temperature beyond 273.15 K or 1073.15 K
-        // and gives the enthalpy of the clamped state; an end enthalpy built on it would be
-        // plainly wrong, so an isentropic end state outside the range is refused. Its own
-        // temperature is the one its state keeps.
+        // In check-range mode the (p,s) path clamps a temperature beyond 1073.15 K and gives
+        // the enthalpy of the clamped state; an end enthalpy built on it would be plainly
+        // wrong, so an isentropic end state outside the range is refused, as one below
+        // 273.15 K outside the (p,T) range. Its own temperature is the one its state keeps.
         if (context.m_checkRangeMode && h1s.state.TSolved) {
-          if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p1, h1s.state.OwnT()))
+          if (const ErrorCode refusal = CheckSolvedStateAt(p1, h1s.state, SolvedEndCheck::kState))
             return Refusal{refusal};
         }
         h1 = h0 - (h0 - h1s.value) * eff;

@@ -52,7 +52,11 @@ ErrorCode CheckRangePS(const CalcSettings& settings, double p, double s) {
   const double f = 1 + settings.m_tolerance;
   if (p < 0 || p > kHighestPressure) return ErrorOutOfRange;
   const double widened = s > 0 ? s * f : s / f;
-  if (widened < region1::S1PT(p, kLowestTemperature)) return ErrorOutOfRange;
+  // A refined temperature tells liquid below 273.15 K from ice (the end checks judge it by the
+  // (p,T) range), so in tolerance mode the entropies reach down to that of the coldest liquid
+  // of the range; the backward equation alone does not.
+  const double lowest = settings.m_toleranceMode != 0 ? kPTRange.lowestLiquidTemperature : kLowestTemperature;
+  if (widened < region1::S1PT(p, lowest)) return ErrorOutOfRange;
   const double highest = p <= kHighTemperaturePressureLimit ? region5::S5PT(p, kHighestTemperatureRegion5)
                                                             : region2::S2PT(p, kHighestTemperatureRegion2);
   if (s > highest * f) return ErrorOutOfRange;

@@ -328,8 +328,7 @@ TEST(DispatchPHPS, ClampedTemperatureKeepsThePairsOwnTemperature) {
     Of f;
     double p, y;
     double clamped;
-  } cases[] = {{TPH, 100e6, 5e6, 1073.15}, {TPH, 60e6, 4e6, 1073.15}, {TPH, 100e6, -50, 273.15},
-               {TPH, 1e5, -50, 273.15}, {TPS, 100e6, -50, 273.15}};
+  } cases[] = {{TPH, 100e6, 5e6, 1073.15}, {TPH, 60e6, 4e6, 1073.15}};
   for (const auto& c : cases) {
     CalcSettings off = MakeSettings(1, 0);
     const Solved<double> unclamped = c.f(off, c.p, c.y);
@@ -350,6 +349,43 @@ TEST(DispatchPHPS, ClampedTemperatureKeepsThePairsOwnTemperature) {
   }
   CalcSettings on = MakeSettings(1, 1);
   EXPECT_EQ(VPH(on, 100e6, 5e6).value, region2::V2PT(100e6, 1073.15));
+}
+
+// Below 273.15 K check-range mode clamps only a state at 273.15 K that rounding put just
+// below: every other pair keeps its own refined temperature (sub-zero liquid, ice, vapour
+// below the triple point), marked below the range for the end checks, with the properties
+// of that temperature.
+TEST(DispatchPHPS, TemperatureBelowTheRangeIsThePairsOwn) {
+  const struct {
+    Of f, property;
+    double p, y;
+  } cases[] = {{TPH, VPH, 100e6, -50},
+               {TPH, VPH, 1e5, -50},
+               {TPS, VPS, 100e6, -50},
+               {TPH, VPH, 100e6, region1::H1PT(100e6, 268)},
+               {TPS, VPS, 50e6, region1::S1PT(50e6, 270)},
+               {TPH, VPH, 1e7, region1::H1PT(1e7, 273.0)}};
+  for (const auto& c : cases) {
+    const Solved<double> off = c.f(MakeSettings(1, 0), c.p, c.y);
+    const Solved<double> on = c.f(MakeSettings(1, 1), c.p, c.y);
+    EXPECT_LT(off.value, 273.15 * (1 - 2e-12));
+    EXPECT_EQ(on.value, off.value) << c.p << " " << c.y;
+    EXPECT_FALSE(on.state.clamped);
+    EXPECT_TRUE(on.state.belowRange);
+    EXPECT_FALSE(off.state.belowRange);
+    const double T = on.value;
+    const Solved<double> v = c.property(MakeSettings(1, 1), c.p, c.y);
+    EXPECT_EQ(v.value, region1::V1PT(c.p, T));
+  }
+  // A state at 273.15 K: the clamp changes its temperature by rounding only.
+  for (double p : {611.657, 1e5, 1e6, 1e7, 50e6, 100e6}) {
+    for (auto [f, y] : {std::pair{&TPH, region1::H1PT(p, 273.15)}, std::pair{&TPS, region1::S1PT(p, 273.15)}}) {
+      const Solved<double> on = f(MakeSettings(1, 1), p, y);
+      EXPECT_NEAR(on.value, 273.15, 273.15 * 2e-12) << p;
+      EXPECT_GE(on.value, 273.15) << p;
+      EXPECT_FALSE(on.state.belowRange) << p;
+    }
+  }
 }
 
 // ---- Region 3 ----
