@@ -55,11 +55,19 @@ ErrorCode CheckRangePS(const CalcSettings& settings, double p, double s) {
   // A refined temperature tells liquid below 273.15 K from ice (the end checks judge it by the
   // (p,T) range), so in tolerance mode the entropies reach down to that of the coldest liquid
   // of the range; the backward equation alone does not.
-  const double lowest = settings.m_toleranceMode != 0 ? kPTRange.lowestLiquidTemperature : kLowestTemperature;
-  if (widened < region1::S1PT(p, lowest)) return ErrorOutOfRange;
-  const double highest = p <= kHighTemperaturePressureLimit ? region5::S5PT(p, kHighestTemperatureRegion5)
-                                                            : region2::S2PT(p, kHighestTemperatureRegion2);
-  if (s > highest * f) return ErrorOutOfRange;
+  // Either bound is evaluated only where it can decide: the lowest entropy is below 0.48
+  // J/(kg K) at every pressure (its largest, of liquid at 273.15 K near 30 MPa, where water
+  // expands on cooling), the highest above 6040 J/(kg K) (steam at 100 MPa and 1073.15 K).
+  constexpr double kAboveEveryLowest = 1.0, kBelowEveryHighest = 6000.0;
+  if (!(widened >= kAboveEveryLowest)) {
+    const double lowest = settings.m_toleranceMode != 0 ? kPTRange.lowestLiquidTemperature : kLowestTemperature;
+    if (widened < region1::S1PT(p, lowest)) return ErrorOutOfRange;
+  }
+  if (!(s <= kBelowEveryHighest)) {
+    const double highest = p <= kHighTemperaturePressureLimit ? region5::S5PT(p, kHighestTemperatureRegion5)
+                                                              : region2::S2PT(p, kHighestTemperatureRegion2);
+    if (s > highest * f) return ErrorOutOfRange;
+  }
   return ErrorNone;
 }
 

@@ -280,12 +280,13 @@ double BackwardTPS(double p, double s) {
 
 double ClampT(double T) { return T < kLowestT ? kLowestT : (T > kHighestT ? kHighestT : T); }
 
-// Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance. Out of
+// Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance, or the
+// next step is predicted to be. Out of
 // line, as the one on s(p,T) = s: the state built from the result need not be carried
 // through the loop.
 [[gnu::noinline]] double RefineTPH(const CalcSettings& settings, double p, double h, double T0) {
   const Equation::Isobar<kSumY | kSumYY> isobar(p);
-  return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, [&](double T) {
+  return SolveNewtonBoundedPredicted(settings, T0, T0 * settings.m_tolerance, [&](double T) {
     const Gamma g = isobar.AtT(T);
     return (Equation::Enthalpy(g) - h) / Equation::IsobaricHeat(g, T);
   });
@@ -294,7 +295,7 @@ double ClampT(double T) { return T < kLowestT ? kLowestT : (T > kHighestT ? kHig
 // Newton on s(p,T) = s from T0; ds/dT = cp/T.
 [[gnu::noinline]] double RefineTPS(const CalcSettings& settings, double p, double s, double T0) {
   const Equation::Isobar<kSum | kSumY | kSumYY> isobar(p);
-  return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, [&](double T) {
+  return SolveNewtonBoundedPredicted(settings, T0, T0 * settings.m_tolerance, [&](double T) {
     const Gamma g = isobar.AtT(T);
     return (Equation::Entropy(g, T) - s) * T / Equation::IsobaricHeat(g, T);
   });

@@ -361,6 +361,19 @@ ReducedHelmholtz Helmholtz3RT(double rho, double T) {
   return r;
 }
 
+ReducedHelmholtz Helmholtz3RTDerivatives(double rho, double T) {
+  const double delta = Delta(rho);
+  const double tau = Tau(T);
+  const PolySums s = EvaluateTerms<kTerms, kSumX | kSumXX | kSumY | kSumYY | kSumXY>(delta, tau);
+  ReducedHelmholtz r{};
+  r.deltaPhiD = kN1 + delta * s.fx;
+  r.delta2PhiDD = -kN1 + delta * delta * s.fxx;
+  r.tauPhiT = tau * s.fy;
+  r.tau2PhiTT = tau * tau * s.fyy;
+  r.deltaTauPhiDT = delta * tau * s.fxy;
+  return r;
+}
+
 double P3RT(double rho, double T) {
   const PolySums s = Sums<kSumX>(rho, T);
   return rho * R * T * (kN1 + Delta(rho) * s.fx);

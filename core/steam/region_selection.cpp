@@ -127,7 +127,9 @@ int RegionPS(const CalcSettings& settings, double p, double s) {
   }
   if (p >= kLowestSaturationPressure) {
     const double Ts = SaturationTemperature(p);
-    if (s <= region1::S1PT(p, Ts)) return 1;
+    // s' of the band is at most 3778.3 J/(kg K) (at 623.15 K): above, no liquid.
+    constexpr double kAboveEveryLiquidEntropy = 3800.0;
+    if (s <= kAboveEveryLiquidEntropy && s <= region1::S1PT(p, Ts)) return 1;
     if (s < region2::S2PT(p, Ts)) return 4;
     return Test25<Q>(p, s, d);
   }
