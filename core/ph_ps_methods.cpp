@@ -81,11 +81,10 @@ ErrorCode CheckRangeTransportWide(double p, double T, bool conductivity) {
 
 namespace {
 
-using PropertyOf = Solved<double> (*)(const CalcSettings&, double, double);
-
-// Each member's frame with its engine operation and end check built in, and the values
-// physics keeps positive (Expected).
-template <bool kEntropy, PropertyOf kProperty, SolvedEndCheck kEnd, class Expected>
+// Each member's frame with its engine operation (a Solved<double>, or for the members that
+// refuse two-phase states in check-range mode a Refusable<Solved<double>>) and end check built
+// in, and the values physics keeps positive (Expected).
+template <bool kEntropy, auto kProperty, SolvedEndCheck kEnd, class Expected>
 double SolvedProperty(CLibraryContext& context, double p, double y, Expected positive) {
   return context.RunSolved(
       positive, [&] { return kEntropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
@@ -93,12 +92,12 @@ double SolvedProperty(CLibraryContext& context, double p, double y, Expected pos
       [p](const SolvedState& solved) { return CheckSolvedStateAt(p, solved, kEnd); });
 }
 
-template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+template <auto kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
 double PH(CLibraryContext& context, double p, double h, Expected positive = {}) {
   return SolvedProperty<false, kProperty, kEnd>(context, p, h, positive);
 }
 
-template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+template <auto kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
 double PS(CLibraryContext& context, double p, double s, Expected positive = {}) {
   return SolvedProperty<true, kProperty, kEnd>(context, p, s, positive);
 }

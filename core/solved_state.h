@@ -21,15 +21,15 @@ struct SolvedState {
   // properties are evaluated, and unclampedT the temperature that the arguments really have,
   // which the end check judges.
   bool clamped = false;
+  // A refined temperature below 273.15 K that no clamp changed (a pair of sub-zero liquid, or
+  // of ice, or of vapour below the triple point): the end checks judge it by the strict (p,T)
+  // range, liquid above the melting line of ice Ih, as the (p,T) operations judge theirs.
+  bool belowRange = false;
   double p = NAN;           // Pa: given or solved
   double T = NAN;           // K: the temperature the properties are evaluated at
   double rho = NAN;         // kg/m3: the density of a region-3 solve
   double x = NAN;           // vapour fraction of a two-phase state
   double unclampedT = NAN;  // K, where clamped
-  // A refined temperature below 273.15 K that no clamp changed (a pair of sub-zero liquid, or
-  // of ice, or of vapour below the triple point): the end checks judge it by the strict (p,T)
-  // range, liquid above the melting line of ice Ih, as the (p,T) operations judge theirs.
-  bool belowRange = false;
 
   // The temperature of the state the arguments describe.
   double OwnT() const { return clamped ? unclampedT : T; }

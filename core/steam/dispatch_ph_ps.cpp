@@ -266,32 +266,44 @@ QEL_PROPERTY_PH(TPH, Temperature)
 QEL_PROPERTY_PH(VPH, Volume)
 QEL_PROPERTY_PH(UPH, InternalEnergy)
 QEL_PROPERTY_PH(SPH, Entropy)
-QEL_PROPERTY_PH(CpPH, Cp)
 QEL_PROPERTY_PH(CvPH, Cv)
 QEL_PROPERTY_PH(WPH, SpeedOfSound)
 QEL_PROPERTY_PH(JouleThompsonPH, JouleThompson)
-QEL_PROPERTY_PH(DynVisPH, DynamicViscosity)
-QEL_PROPERTY_PH(KinVisPH, KinematicViscosity)
-QEL_PROPERTY_PH(PrandtlePH, Prandtl)
 QEL_PROPERTY_PH(KPH, IsentropicExponent)
-QEL_PROPERTY_PH(ThermCondPH, ThermalConductivity)
 
 QEL_PROPERTY_PS(TPS, Temperature)
 QEL_PROPERTY_PS(VPS, Volume)
 QEL_PROPERTY_PS(UPS, InternalEnergy)
 QEL_PROPERTY_PS(HPS, Enthalpy)
-QEL_PROPERTY_PS(CpPS, Cp, Region3Density::kOfPressureAndTemperature)
 QEL_PROPERTY_PS(CvPS, Cv, Region3Density::kOfPressureAndTemperature)
 QEL_PROPERTY_PS(WPS, SpeedOfSound, Region3Density::kOfPressureAndTemperature)
 QEL_PROPERTY_PS(JouleThompsonPS, JouleThompson)
-QEL_PROPERTY_PS(DynVisPS, DynamicViscosity)
-QEL_PROPERTY_PS(KinVisPS, KinematicViscosity)
-QEL_PROPERTY_PS(PrandtlePS, Prandtl)
 QEL_PROPERTY_PS(KPS, IsentropicExponent)
-QEL_PROPERTY_PS(ThermCondPS, ThermalConductivity)
+
+// The members whose two-phase value is not the linear mixture: refused in check-range mode
+// once the state is known to be two-phase, before any mixture is formed.
+#define QEL_REFUSABLE_PROPERTY(name, solve, property, ...)                                        \
+  Refusable<Solved<double>> name(const CalcSettings& settings, double p, double y) {             \
+    Solved<double> solved{0.0, solve(settings, p, y __VA_OPT__(, ) __VA_ARGS__)};                \
+    if (solved.state.region == 4 && settings.m_checkRangeMode) return Refusal{ErrorOutOfRange}; \
+    solved.value = property(settings, p, solved.state);                                          \
+    return solved;                                                                               \
+  }
+
+QEL_REFUSABLE_PROPERTY(CpPH, SolvePH, Cp)
+QEL_REFUSABLE_PROPERTY(DynVisPH, SolvePH, DynamicViscosity)
+QEL_REFUSABLE_PROPERTY(KinVisPH, SolvePH, KinematicViscosity)
+QEL_REFUSABLE_PROPERTY(PrandtlePH, SolvePH, Prandtl)
+QEL_REFUSABLE_PROPERTY(ThermCondPH, SolvePH, ThermalConductivity)
+QEL_REFUSABLE_PROPERTY(CpPS, SolvePS, Cp, Region3Density::kOfPressureAndTemperature)
+QEL_REFUSABLE_PROPERTY(DynVisPS, SolvePS, DynamicViscosity)
+QEL_REFUSABLE_PROPERTY(KinVisPS, SolvePS, KinematicViscosity)
+QEL_REFUSABLE_PROPERTY(PrandtlePS, SolvePS, Prandtl)
+QEL_REFUSABLE_PROPERTY(ThermCondPS, SolvePS, ThermalConductivity)
 
 #undef QEL_PROPERTY_PH
 #undef QEL_PROPERTY_PS
+#undef QEL_REFUSABLE_PROPERTY
 
 namespace {
 

@@ -40,6 +40,16 @@ using Engine = qel::Solved<double> (*)(const qel::CalcSettings&, double, double)
 
 enum End { kResult, kSolved, kTransport, kConductivity };
 
+// A member that refuses a two-phase state in check-range mode returns its refusal as a value;
+// in the tables of members it is seen through this adapter, which throws the refused code as
+// the engine's failures are thrown.
+template <qel::Refusable<qel::Solved<double>> (*f)(const qel::CalcSettings&, double, double)>
+qel::Solved<double> Thrown(const qel::CalcSettings& s, double p, double y) {
+  const qel::Refusable<qel::Solved<double>> r = f(s, p, y);
+  if (r.Refused()) throw static_cast<std::int32_t>(r.Code());
+  return r.Value();
+}
+
 struct Member {
   const char* name;
   Export f;
@@ -54,28 +64,28 @@ const Member kMembers[] = {
     {"qelUPH", qelUPH, UPH, false, kSolved, false},
     {"qelVPH", qelVPH, VPH, false, kSolved, false},
     {"qelSPH", qelSPH, SPH, false, kSolved, false},
-    {"qelCPPH", qelCPPH, CpPH, false, kSolved, true},
+    {"qelCPPH", qelCPPH, Thrown<CpPH>, false, kSolved, true},
     {"qelCVPH", qelCVPH, CvPH, false, kSolved, false},
     {"qelWPH", qelWPH, WPH, false, kSolved, false},
     {"qelJOULETHOMPSONPH", qelJOULETHOMPSONPH, JouleThompsonPH, false, kSolved, false},
-    {"qelDYNVISPH", qelDYNVISPH, DynVisPH, false, kTransport, true},
-    {"qelKINVISPH", qelKINVISPH, KinVisPH, false, kTransport, true},
-    {"qelPRANDTLEPH", qelPRANDTLEPH, PrandtlePH, false, kConductivity, true},
+    {"qelDYNVISPH", qelDYNVISPH, Thrown<DynVisPH>, false, kTransport, true},
+    {"qelKINVISPH", qelKINVISPH, Thrown<KinVisPH>, false, kTransport, true},
+    {"qelPRANDTLEPH", qelPRANDTLEPH, Thrown<PrandtlePH>, false, kConductivity, true},
     {"qelKPH", qelKPH, KPH, false, kSolved, false},
-    {"qelTHERMCONDPH", qelTHERMCONDPH, ThermCondPH, false, kConductivity, true},
+    {"qelTHERMCONDPH", qelTHERMCONDPH, Thrown<ThermCondPH>, false, kConductivity, true},
     {"qelTPS", qelTPS, TPS, true, kResult, false},
     {"qelUPS", qelUPS, UPS, true, kSolved, false},
     {"qelVPS", qelVPS, VPS, true, kSolved, false},
     {"qelHPS", qelHPS, HPS, true, kSolved, false},
-    {"qelCPPS", qelCPPS, CpPS, true, kSolved, true},
+    {"qelCPPS", qelCPPS, Thrown<CpPS>, true, kSolved, true},
     {"qelCVPS", qelCVPS, CvPS, true, kSolved, false},
     {"qelWPS", qelWPS, WPS, true, kSolved, false},
     {"qelJOULETHOMPSONPS", qelJOULETHOMPSONPS, JouleThompsonPS, true, kSolved, false},
-    {"qelDYNVISPS", qelDYNVISPS, DynVisPS, true, kTransport, true},
-    {"qelKINVISPS", qelKINVISPS, KinVisPS, true, kTransport, true},
-    {"qelPRANDTLEPS", qelPRANDTLEPS, PrandtlePS, true, kConductivity, true},
+    {"qelDYNVISPS", qelDYNVISPS, Thrown<DynVisPS>, true, kTransport, true},
+    {"qelKINVISPS", qelKINVISPS, Thrown<KinVisPS>, true, kTransport, true},
+    {"qelPRANDTLEPS", qelPRANDTLEPS, Thrown<PrandtlePS>, true, kConductivity, true},
     {"qelKPS", qelKPS, KPS, true, kSolved, false},
-    {"qelTHERMCONDPS", qelTHERMCONDPS, ThermCondPS, true, kConductivity, true},
+    {"qelTHERMCONDPS", qelTHERMCONDPS, Thrown<ThermCondPS>, true, kConductivity, true},
 };
 
 // A state by (p,T): its h and s, through the (p,T) exports.

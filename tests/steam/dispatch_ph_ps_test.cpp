@@ -49,6 +49,17 @@ int CodeOf(const std::function<void()>& call) {
 }
 
 using Of = Solved<double> (*)(const CalcSettings&, double, double);
+
+// A member that refuses a two-phase state in check-range mode returns its refusal as a value;
+// in the tables of members it is seen through this adapter, which throws the refused code as
+// the engine's failures are thrown.
+template <Refusable<Solved<double>> (*f)(const CalcSettings&, double, double)>
+Solved<double> Thrown(const CalcSettings& s, double p, double y) {
+  const Refusable<Solved<double>> r = f(s, p, y);
+  if (r.Refused()) throw static_cast<std::int32_t>(r.Code());
+  return r.Value();
+}
+
 using MixtureOf = double (*)(const CalcSettings&, double, double);
 
 // ---- Published values: the backward equations of the dispatch's region, unrefined ----
@@ -134,15 +145,15 @@ TEST(DispatchPHPS, RoundTripsFromPT) {
         {"u", UPH, UPS, calc.UPT(p, T), 1e-9},
         {"s", SPH, nullptr, entropy, 1e-9},
         {"h", nullptr, HPS, h, 1e-9},
-        {"cp", CpPH, CpPS, cp, 1e-8},
+        {"cp", Thrown<CpPH>, Thrown<CpPS>, cp, 1e-8},
         {"cv", CvPH, CvPS, calc.CvPT(p, T), 1e-8},
         {"w", WPH, WPS, w, 1e-9},
         {"JT", JouleThompsonPH, JouleThompsonPS, calc.JouleThompsonPT(p, T), 1e-7},
-        {"eta", DynVisPH, DynVisPS, eta, 1e-9},
-        {"nu", KinVisPH, KinVisPS, eta * v, 1e-9},
-        {"Pr", PrandtlePH, PrandtlePS, cp * eta / lambda, 1e-8},
+        {"eta", Thrown<DynVisPH>, Thrown<DynVisPS>, eta, 1e-9},
+        {"nu", Thrown<KinVisPH>, Thrown<KinVisPS>, eta * v, 1e-9},
+        {"Pr", Thrown<PrandtlePH>, Thrown<PrandtlePS>, cp * eta / lambda, 1e-8},
         {"k", KPH, KPS, w * w / (p * v), 1e-9},
-        {"lambda", ThermCondPH, ThermCondPS, lambda, 1e-8},
+        {"lambda", Thrown<ThermCondPH>, Thrown<ThermCondPS>, lambda, 1e-8},
     };
     for (const auto& c : cases) {
       // The internal energy and the Joule-Thomson coefficient of the liquid pass through zero.
@@ -207,14 +218,14 @@ TEST(DispatchPHPS, TwoPhaseStatesAreTheWetSteamMixture) {
           {"u", UPH, UPS, USTX, false},
           {"s", SPH, nullptr, SSTX, false},
           {"h", nullptr, HPS, HSTX, false},
-          {"cp", CpPH, CpPS, CpSTX, true},
+          {"cp", Thrown<CpPH>, Thrown<CpPS>, CpSTX, true},
           {"cv", CvPH, CvPS, CvSTX, false},
           {"w", WPH, WPS, WSTX, false},
           {"k", KPH, KPS, KSTX, false},
-          {"eta", DynVisPH, DynVisPS, DynVisSTX, true},
-          {"nu", KinVisPH, KinVisPS, KinVisSTX, true},
-          {"Pr", PrandtlePH, PrandtlePS, PrandtleSTX, true},
-          {"lambda", ThermCondPH, ThermCondPS, ThermCondSTX, true},
+          {"eta", Thrown<DynVisPH>, Thrown<DynVisPS>, DynVisSTX, true},
+          {"nu", Thrown<KinVisPH>, Thrown<KinVisPS>, KinVisSTX, true},
+          {"Pr", Thrown<PrandtlePH>, Thrown<PrandtlePS>, PrandtleSTX, true},
+          {"lambda", Thrown<ThermCondPH>, Thrown<ThermCondPS>, ThermCondSTX, true},
       };
       for (const auto& c : cases) {
         for (Of f : {c.ph, c.ps}) {
@@ -235,6 +246,31 @@ TEST(DispatchPHPS, TwoPhaseStatesAreTheWetSteamMixture) {
       EXPECT_NEAR(DDDHpPH(s, p, h).value, DDDHpSTX(s, Ts, wet.x), 1e-8 * std::fabs(DDDHpSTX(s, Ts, wet.x)));
     }
   }
+}
+
+// cp and the transport properties of a two-phase state are refused in check-range mode as a
+// returned value, without unwinding; with the mode off they are the linear mixtures.
+TEST(DispatchPHPS, TwoPhaseRefusalsAreReturned) {
+  using Refusing = Refusable<Solved<double>> (*)(const CalcSettings&, double, double);
+  const double p = 1e6, Ts = SaturationTemperature(p);
+  CalcSettings on = MakeSettings(1, 1), off = MakeSettings(1, 0);
+  const double x = 0.4, h = HSTX(on, Ts, x), entropy = SSTX(on, Ts, x);
+  for (Refusing f : {CpPH, DynVisPH, KinVisPH, PrandtlePH, ThermCondPH}) {
+    Refusable<Solved<double>> r = Refusal{ErrorNone};
+    EXPECT_NO_THROW(r = f(on, p, h));
+    EXPECT_TRUE(r.Refused());
+    EXPECT_EQ(r.Code(), ErrorOutOfRange);
+    EXPECT_FALSE(f(off, p, h).Refused());
+  }
+  for (Refusing f : {CpPS, DynVisPS, KinVisPS, PrandtlePS, ThermCondPS}) {
+    Refusable<Solved<double>> r = Refusal{ErrorNone};
+    EXPECT_NO_THROW(r = f(on, p, entropy));
+    EXPECT_EQ(r.Code(), ErrorOutOfRange);
+    EXPECT_FALSE(f(off, p, entropy).Refused());
+  }
+  EXPECT_NEAR(CpPH(off, p, h).Value().value, CpSTX(off, Ts, x), 1e-9 * CpSTX(off, Ts, x));
+  // A single-phase state is not refused.
+  EXPECT_FALSE(CpPH(on, p, 1e5).Refused());
 }
 
 TEST(DispatchPHPS, NamedTwoPhaseState) {
@@ -316,8 +352,8 @@ TEST(DispatchPHPS, ConductivityOnTheLiquidSideOfTheSaturationLine) {
     region1::AllProperties1PT(p, T, liquid);
     const double want = ThermCond(T, liquid);
     EXPECT_GT(want, 0.3);
-    EXPECT_NEAR(ThermCondPH(s, p, h).value, want, 1e-12 * want) << p;
-    EXPECT_NEAR(ThermCondPS(s, p, region1::S1PT(p, Ts)).value, want, 1e-6 * want) << p;
+    EXPECT_NEAR(Thrown<ThermCondPH>(s, p, h).value, want, 1e-12 * want) << p;
+    EXPECT_NEAR(Thrown<ThermCondPS>(s, p, region1::S1PT(p, Ts)).value, want, 1e-6 * want) << p;
   }
 }
 
@@ -401,8 +437,8 @@ TEST(DispatchPHPS, Region3WithToleranceModeOffIsTheBackwardState) {
     EXPECT_EQ(TPH(s, p, h).value, T);
     EXPECT_EQ(VPH(s, p, h).value, 1 / rho);
     EXPECT_EQ(VPH(s, p, h).state.rho, rho);
-    EXPECT_EQ(CpPH(s, p, h).value, region3::Cp3RT(rho, T));
-    EXPECT_EQ(DynVisPH(s, p, h).value, DynVisRhoT(rho, T));
+    EXPECT_EQ(Thrown<CpPH>(s, p, h).value, region3::Cp3RT(rho, T));
+    EXPECT_EQ(Thrown<DynVisPH>(s, p, h).value, DynVisRhoT(rho, T));
   }
   for (double entropy : {3.9e3, 4.3e3, 4.6e3, 4.9e3}) {
     ASSERT_EQ(RegionPS(s, p, entropy), 3);
@@ -414,8 +450,8 @@ TEST(DispatchPHPS, Region3WithToleranceModeOffIsTheBackwardState) {
     EXPECT_EQ(UPS(s, p, entropy).value, region3::U3RT(rho, T));
     // cp, cv and w take the fitted start density of (p,T) instead.
     const double rhoPT = 1 / region3::InitialVolumeRegion3(p, T);
-    EXPECT_EQ(CpPS(s, p, entropy).value, region3::Cp3RT(rhoPT, T));
-    EXPECT_EQ(CpPS(s, p, entropy).state.rho, rhoPT);
+    EXPECT_EQ(Thrown<CpPS>(s, p, entropy).value, region3::Cp3RT(rhoPT, T));
+    EXPECT_EQ(Thrown<CpPS>(s, p, entropy).state.rho, rhoPT);
     EXPECT_EQ(CvPS(s, p, entropy).value, region3::Cv3RT(rhoPT, T));
     EXPECT_EQ(WPS(s, p, entropy).value, region3::W3RT(rhoPT, T));
   }
@@ -427,7 +463,7 @@ TEST(DispatchPHPS, Region3CpCvWByEntropyUseTheDensityOfPressureAndTemperature) {
   for (double entropy : {4.0e3, 4.6e3}) {
     const double T = region3::T3PS(s, p, entropy).T;
     const double rho = region3::D3PT(s, p, T);
-    EXPECT_EQ(CpPS(s, p, entropy).value, region3::Cp3RT(rho, T));
+    EXPECT_EQ(Thrown<CpPS>(s, p, entropy).value, region3::Cp3RT(rho, T));
     EXPECT_EQ(CvPS(s, p, entropy).value, region3::Cv3RT(rho, T));
     EXPECT_EQ(WPS(s, p, entropy).value, region3::W3RT(rho, T));
   }
@@ -445,7 +481,7 @@ TEST(DispatchPHPS, IterationLimitAndHostileArguments) {
   const double nan = std::nan(""), inf = INFINITY;
   const double args[][2] = {{nan, 1e6}, {1e6, nan}, {inf, 1e6}, {1e6, inf}, {-1e6, 1e6}, {1e6, -inf}, {0, 0}, {1e12, 1e9}};
   for (const auto& a : args) {
-    for (Of f : {TPH, VPH, CpPH, ThermCondPH, PrandtlePH, KPH, TPS, HPS, CvPS, WPS, KinVisPS, DDDPhPH}) {
+    for (Of f : {TPH, VPH, Thrown<CpPH>, Thrown<ThermCondPH>, Thrown<PrandtlePH>, KPH, TPS, HPS, CvPS, WPS, Thrown<KinVisPS>, DDDPhPH}) {
       try {
         const double r = f(s, a[0], a[1]).value;
         (void)r;  // any value, finite or not
