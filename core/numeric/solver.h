@@ -230,30 +230,13 @@ void SolveNewton2(const CalcSettings& s, double& x, double& y, System system, Af
 // Two-dimensional Newton that stops on the steps: each pass linearises at (x, y) (System
 // as for SolveNewton2; its `converged` is not read), adds the Cramer solution of
 // J (dx, dy) = -(r1, r2), and the pass whose steps are both strictly below the absolute
-// bounds (|dx| < boundX and |dy| < boundY) ends the loop with its step applied.
-template <class System>
-void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
-                         System system) {
-  IterationLimit limit(s);
-  for (;;) {
-    const Linearisation2 l = system(x, y);
-    const double det = l.a11 * l.a22 - l.a12 * l.a21;
-    const double dx = (l.a12 * l.r2 - l.a22 * l.r1) / det;
-    const double dy = (l.a21 * l.r1 - l.a11 * l.r2) / det;
-    const double x0 = x, y0 = y;
-    x += dx;
-    y += dy;
-    limit.Step(x0, y0);
-    if (std::fabs(dx) < boundX && std::fabs(dy) < boundY) return;
-  }
-}
-
-// SolveNewton2OnSteps that also stops where the next correction is predicted below the
-// bounds: with each step measured in units of its bound (the larger of |dx| / boundX and
-// |dy| / boundY), by NextCorrectionBelow on that measure.
-template <class System>
-void SolveNewton2OnStepsPredicted(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
-                                  System system) {
+// bounds (|dx| < boundX and |dy| < boundY) ends the loop with its step applied. With
+// kPredicted it also ends where the next correction is predicted below the bounds: with each
+// step measured in units of its bound (the larger of |dx| / boundX and |dy| / boundY), by
+// NextCorrectionBelow on that measure.
+template <bool kPredicted, class System>
+void SolveNewton2OnStepsUntil(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
+                              System system) {
   IterationLimit limit(s);
   double previous = std::numeric_limits<double>::quiet_NaN();
   for (;;) {
@@ -266,10 +249,21 @@ void SolveNewton2OnStepsPredicted(const CalcSettings& s, double& x, double& y, d
     y += dy;
     limit.Step(x0, y0);
     if (std::fabs(dx) < boundX && std::fabs(dy) < boundY) return;
-    const double step = std::fmax(std::fabs(dx) / boundX, std::fabs(dy) / boundY);
-    if (NextCorrectionBelow(step, previous, 1.0)) return;
-    previous = step;
+    if constexpr (kPredicted) {
+      const double step = std::fmax(std::fabs(dx) / boundX, std::fabs(dy) / boundY);
+      if (NextCorrectionBelow(step, previous, 1.0)) return;
+      previous = step;
+    }
   }
+}
+template <class System>
+void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double boundX, double boundY, System system) {
+  SolveNewton2OnStepsUntil<false>(s, x, y, boundX, boundY, system);
+}
+template <class System>
+void SolveNewton2OnStepsPredicted(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
+                                  System system) {
+  SolveNewton2OnStepsUntil<true>(s, x, y, boundX, boundY, system);
 }
 
 // Newton's method on f(x) = target that stops on the value: the pass whose f lies within
