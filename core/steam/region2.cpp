@@ -292,13 +292,16 @@ double ClampT(double T) { return T < kLowestT ? kLowestT : (T > kHighestT ? kHig
   });
 }
 
-// Newton on s(p,T) = s from T0; ds/dT = cp/T.
+// Newton on s(p,T) = s from T0; ds/dT = cp/T. Without tolerance mode (the refinement of a
+// backward value below 273.15 K) it stops on the step alone, as it always did there.
 [[gnu::noinline]] double RefineTPS(const CalcSettings& settings, double p, double s, double T0) {
   const Equation::Isobar<kSum | kSumY | kSumYY> isobar(p);
-  return SolveNewtonBoundedPredicted(settings, T0, T0 * settings.m_tolerance, [&](double T) {
+  const auto step = [&](double T) {
     const Gamma g = isobar.AtT(T);
     return (Equation::Entropy(g, T) - s) * T / Equation::IsobaricHeat(g, T);
-  });
+  };
+  if (settings.m_toleranceMode == 0) return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, step);
+  return SolveNewtonBoundedPredicted(settings, T0, T0 * settings.m_tolerance, step);
 }
 
 }  // namespace
