@@ -21,6 +21,10 @@ struct SolvedState {
   // properties are evaluated, and unclampedT the temperature that the arguments really have,
   // which the end check judges.
   bool clamped = false;
+  // A refined temperature below 273.15 K that no clamp changed (a pair of sub-zero liquid, or
+  // of ice, or of vapour below the triple point): the end checks judge it by the strict (p,T)
+  // range, liquid above the melting line of ice Ih, as the (p,T) operations judge theirs.
+  bool belowRange = false;
   double p = NAN;           // Pa: given or solved
   double T = NAN;           // K: the temperature the properties are evaluated at
   double rho = NAN;         // kg/m3: the density of a region-3 solve
@@ -45,6 +49,16 @@ struct SolvedState {
   }
   void ClampAbove(double highest) {
     if (T > highest) ClampTo(highest);
+  }
+  // A temperature clamped up to the lowest end given back where it lies below that end by
+  // more than `tolerance` (relative): the clamp then answers for another state. T is the
+  // solved temperature again, below the range.
+  void UnclampBelow(double lowest, double tolerance) {
+    if (clamped && unclampedT < lowest * (1 - tolerance)) {
+      T = unclampedT;
+      clamped = false;
+      belowRange = true;
+    }
   }
 
  private:

@@ -5,6 +5,7 @@
 // isentropic, values outside [0, 1] extrapolate along the same line).
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "library_context.h"
 #include "ph_ps_checks.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr double kHighestEndPressure = 100000000.00000001;  // 100 MPa widened
 static_assert(kHighestEndPressure == kPressureLimit * (1 + 0x1p-52));
 
-using PropertyOf = Solved<double> (*)(const CalcSettings&, double, double);
 
 // How a member checks its end state: by the solved-state rule at the end pressure (its
 // returned temperature, the solved temperature in the (p,T) range or in the transport
@@ -51,7 +51,9 @@ ErrorCode CheckEntry(const Initial& in, double p1) {
   return p1 < 0 || p1 > kHighestEndPressure ? ErrorOutOfRange : ErrorNone;
 }
 
-template <class Expected>
+// The property of the end state (p1, h1): a (p,h) operation, or none (std::nullptr_t) for the
+// enthalpy members.
+template <class Expected, class PropertyOf>
 double Expansion(CLibraryContext& context, const Initial& in, double p1, double eff, PropertyOf property, EndCheck end,
                  Expected positive) {
   double h1 = 0;
@@ -62,18 +64,21 @@ double Expansion(CLibraryContext& context, const Initial& in, double p1, double 
         const double h0 = in.x0 ? HPTX(calculator, in.p0, in.T0, *in.x0) : calculator.HPT(in.p0, in.T0);
         const double s0 = in.x0 ? SPTX(calculator, in.p0, in.T0, *in.x0) : calculator.SPT(in.p0, in.T0);
         const Solved<double> h1s = HPS(context, p1, s0);
-        // In check-range mode the (p,s) path clamps a temperature beyond 273.15 K or 1073.15 K
-        // and gives the enthalpy of the clamped state; an end enthalpy built on it would be
-        // plainly wrong, so an isentropic end state outside the range is refused. Its own
-        // temperature is the one its state keeps.
+        // In check-range mode the (p,s) path clamps a temperature beyond 1073.15 K and gives
+        // the enthalpy of the clamped state; an end enthalpy built on it would be plainly
+        // wrong, so an isentropic end state outside the range is refused, as one below
+        // 273.15 K outside the (p,T) range. Its own temperature is the one its state keeps.
         if (context.m_checkRangeMode && h1s.state.TSolved) {
-          if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p1, h1s.state.OwnT()))
+          if (const ErrorCode refusal = CheckSolvedStateAt(p1, h1s.state, SolvedEndCheck::kState))
             return Refusal{refusal};
         }
         h1 = h0 - (h0 - h1s.value) * eff;
         // The enthalpy members return h1 itself, with the isentropic end state it was built on.
-        if (!property) return Solved<double>{h1, h1s.state};
-        return property(context, p1, h1);
+        if constexpr (std::is_null_pointer_v<PropertyOf>) {
+          return Solved<double>{h1, h1s.state};
+        } else {
+          return property(context, p1, h1);
+        }
       },
       [&](const SolvedState& solved) {
         if (!end.endTemperature) return CheckSolvedStateAt(p1, solved, end.rule);
@@ -83,13 +88,13 @@ double Expansion(CLibraryContext& context, const Initial& in, double p1, double 
       });
 }
 
-template <class Expected = NothingPositive>
+template <class PropertyOf, class Expected = NothingPositive>
 double PT(CLibraryContext& context, double p0, double T0, double p1, double eff, PropertyOf property,
           EndCheck end = kSolvedState, Expected positive = {}) {
   return Expansion(context, {p0, T0, std::nullopt}, p1, eff, property, end, positive);
 }
 
-template <class Expected = NothingPositive>
+template <class PropertyOf, class Expected = NothingPositive>
 double PTX(CLibraryContext& context, double p0, double T0, double x0, double p1, double eff, PropertyOf property,
            EndCheck end = kSolvedState, Expected positive = {}) {
   return Expansion(context, {p0, T0, x0}, p1, eff, property, end, positive);

@@ -15,7 +15,8 @@ namespace qel {
 ErrorCode CheckRangePH(double p, double h);
 
 // 0 <= p <= 100 MPa (widened by one unit in the last place), and s between the entropy of
-// liquid at (p, 273.15 K) and that of steam at (p, 2273.15 K) (up to 50 MPa) or (p,
+// liquid at (p, 273.15 K) (in tolerance mode at (p, 264.2087462921212 K), where the melting
+// pressure of ice Ih reaches 100 MPa) and that of steam at (p, 2273.15 K) (up to 50 MPa) or (p,
 // 1073.15 K) (above), each widened by the factor 1 + tolerance of the settings.
 ErrorCode CheckRangePS(const CalcSettings& settings, double p, double s);
 
@@ -33,7 +34,12 @@ ErrorCode CheckRangeTransportWide(double p, double T, bool conductivity);
 // - kTransport, kConductivity: the same in the transport range, without and with the
 //   conductivity clause.
 enum class SolvedEndCheck { kTemperature, kState, kTransport, kConductivity };
+// A state solved below 273.15 K (SolvedState::belowRange) must also lie in the strict (p,T)
+// range: liquid above the melting line.
 [[gnu::always_inline]] inline ErrorCode CheckSolvedStateAt(double p, const SolvedState& solved, SolvedEndCheck end) {
+  if (solved.belowRange) [[unlikely]] {
+    if (const ErrorCode refusal = CLibraryContext::CheckRangePT(p, solved.T)) return refusal;
+  }
   if (end == SolvedEndCheck::kTemperature) {
     if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(p, solved.T)) return refusal;
     return solved.TSolved && solved.clamped ? CLibraryContext::CheckRangePTWide(p, solved.unclampedT) : ErrorNone;

@@ -52,10 +52,22 @@ ErrorCode CheckRangePS(const CalcSettings& settings, double p, double s) {
   const double f = 1 + settings.m_tolerance;
   if (p < 0 || p > kHighestPressure) return ErrorOutOfRange;
   const double widened = s > 0 ? s * f : s / f;
-  if (widened < region1::S1PT(p, kLowestTemperature)) return ErrorOutOfRange;
-  const double highest = p <= kHighTemperaturePressureLimit ? region5::S5PT(p, kHighestTemperatureRegion5)
-                                                            : region2::S2PT(p, kHighestTemperatureRegion2);
-  if (s > highest * f) return ErrorOutOfRange;
+  // A refined temperature tells liquid below 273.15 K from ice (the end checks judge it by the
+  // (p,T) range), so in tolerance mode the entropies reach down to that of the coldest liquid
+  // of the range; the backward equation alone does not.
+  // Either bound is evaluated only where it can decide: the lowest entropy is below 0.48
+  // J/(kg K) at every pressure (its largest, of liquid at 273.15 K near 30 MPa, where water
+  // expands on cooling), the highest above 6040 J/(kg K) (steam at 100 MPa and 1073.15 K).
+  constexpr double kAboveEveryLowest = 1.0, kBelowEveryHighest = 6000.0;
+  if (!(widened >= kAboveEveryLowest)) {
+    const double lowest = settings.m_toleranceMode != 0 ? kPTRange.lowestLiquidTemperature : kLowestTemperature;
+    if (widened < region1::S1PT(p, lowest)) return ErrorOutOfRange;
+  }
+  if (!(s <= kBelowEveryHighest)) {
+    const double highest = p <= kHighTemperaturePressureLimit ? region5::S5PT(p, kHighestTemperatureRegion5)
+                                                              : region2::S2PT(p, kHighestTemperatureRegion2);
+    if (s > highest * f) return ErrorOutOfRange;
+  }
   return ErrorNone;
 }
 
@@ -69,11 +81,10 @@ ErrorCode CheckRangeTransportWide(double p, double T, bool conductivity) {
 
 namespace {
 
-using PropertyOf = Solved<double> (*)(const CalcSettings&, double, double);
-
-// Each member's frame with its engine operation and end check built in, and the values
-// physics keeps positive (Expected).
-template <bool kEntropy, PropertyOf kProperty, SolvedEndCheck kEnd, class Expected>
+// Each member's frame with its engine operation (a Solved<double>, or for the members that
+// refuse two-phase states in check-range mode a Refusable<Solved<double>>) and end check built
+// in, and the values physics keeps positive (Expected).
+template <bool kEntropy, auto kProperty, SolvedEndCheck kEnd, class Expected>
 double SolvedProperty(CLibraryContext& context, double p, double y, Expected positive) {
   return context.RunSolved(
       positive, [&] { return kEntropy ? CheckRangePS(context, p, y) : CheckRangePH(p, y); },
@@ -81,12 +92,12 @@ double SolvedProperty(CLibraryContext& context, double p, double y, Expected pos
       [p](const SolvedState& solved) { return CheckSolvedStateAt(p, solved, kEnd); });
 }
 
-template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+template <auto kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
 double PH(CLibraryContext& context, double p, double h, Expected positive = {}) {
   return SolvedProperty<false, kProperty, kEnd>(context, p, h, positive);
 }
 
-template <PropertyOf kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
+template <auto kProperty, SolvedEndCheck kEnd = SolvedEndCheck::kState, class Expected = NothingPositive>
 double PS(CLibraryContext& context, double p, double s, Expected positive = {}) {
   return SolvedProperty<true, kProperty, kEnd>(context, p, s, positive);
 }

@@ -168,6 +168,36 @@ double SolveNewtonBounded(const CalcSettings& s, double x, double bound, Step st
   }
 }
 
+// Newton's method converges quadratically near a simple root: each correction is about a
+// constant times the square of the one before, so after the steps d_prev and d the next
+// correction is about d^3 / d_prev^2. An iteration whose stop test bounds its steps can stop
+// on that prediction, one evaluation of its equation before a step of its own meets the
+// bound: the step that would only confirm convergence is not taken. The prediction must lie
+// below a ten-thousandth of the bound (kPredictedShare), so that the correction left out is
+// at the rounding of the result under the default tolerance (2e-12 of T0: 6e-14 K at 300 K,
+// one unit in the last place) and far inside the bound under any other; results move in their
+// last bits only. False while there is no step before (NaN).
+inline constexpr double kPredictedShare = 1e-4;
+inline bool NextCorrectionBelow(double step, double previousStep, double bound) {
+  return step * step * std::fabs(step) < kPredictedShare * bound * (previousStep * previousStep);
+}
+
+// SolveNewtonBounded that also stops where the correction after the step just applied is
+// predicted below `bound` (NextCorrectionBelow).
+template <class Step>
+double SolveNewtonBoundedPredicted(const CalcSettings& s, double x, double bound, Step step) {
+  IterationLimit limit(s);
+  double previous = std::numeric_limits<double>::quiet_NaN();
+  for (;;) {
+    const double dx = step(x);
+    const double start = x;
+    x -= dx;
+    limit.Step(start);
+    if (std::fabs(dx) < bound || NextCorrectionBelow(dx, previous, bound)) return x;
+    previous = dx;
+  }
+}
+
 // One linearisation of a system of two equations in (x, y): residuals r1, r2, the
 // Jacobian a11 = dr1/dx, a12 = dr1/dy, a21 = dr2/dx, a22 = dr2/dy, and whether these
 // residuals already meet the caller's stop test.
@@ -200,11 +230,15 @@ void SolveNewton2(const CalcSettings& s, double& x, double& y, System system, Af
 // Two-dimensional Newton that stops on the steps: each pass linearises at (x, y) (System
 // as for SolveNewton2; its `converged` is not read), adds the Cramer solution of
 // J (dx, dy) = -(r1, r2), and the pass whose steps are both strictly below the absolute
-// bounds (|dx| < boundX and |dy| < boundY) ends the loop with its step applied.
-template <class System>
-void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
-                         System system) {
+// bounds (|dx| < boundX and |dy| < boundY) ends the loop with its step applied. With
+// kPredicted it also ends where the next correction is predicted below the bounds: with each
+// step measured in units of its bound (the larger of |dx| / boundX and |dy| / boundY), by
+// NextCorrectionBelow on that measure.
+template <bool kPredicted, class System>
+void SolveNewton2OnStepsUntil(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
+                              System system) {
   IterationLimit limit(s);
+  double previous = std::numeric_limits<double>::quiet_NaN();
   for (;;) {
     const Linearisation2 l = system(x, y);
     const double det = l.a11 * l.a22 - l.a12 * l.a21;
@@ -215,7 +249,21 @@ void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double bou
     y += dy;
     limit.Step(x0, y0);
     if (std::fabs(dx) < boundX && std::fabs(dy) < boundY) return;
+    if constexpr (kPredicted) {
+      const double step = std::fmax(std::fabs(dx) / boundX, std::fabs(dy) / boundY);
+      if (NextCorrectionBelow(step, previous, 1.0)) return;
+      previous = step;
+    }
   }
+}
+template <class System>
+void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double boundX, double boundY, System system) {
+  SolveNewton2OnStepsUntil<false>(s, x, y, boundX, boundY, system);
+}
+template <class System>
+void SolveNewton2OnStepsPredicted(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
+                                  System system) {
+  SolveNewton2OnStepsUntil<true>(s, x, y, boundX, boundY, system);
 }
 
 // Newton's method on f(x) = target that stops on the value: the pass whose f lies within

@@ -25,6 +25,8 @@ namespace {
 // T, or afresh from (p,T) at the solved T.
 enum class Region3Density { kSolved, kOfPressureAndTemperature };
 
+constexpr double kLowestTemperature = 273.15;  // K, the lowest of the solved range
+
 // Region 3 from (p,h): the backward T and v of the subregion (3a up to h_3ab(p)), refined
 // together in tolerance mode.
 SolvedState SolveRegion3PH(const CalcSettings& settings, double p, double h) {
@@ -55,16 +57,26 @@ SolvedState TwoPhaseState(const CalcSettings& settings, double p, double value,
 }
 
 // In check-range mode the region-1 and region-2 solvers clamp their temperature to the ends
-// of the solved range, 273.15 K and (region 2) 1073.15 K. A pair far beyond an end (1378 K
-// at 100 MPa and 5e6 J/kg, or below the melting line at 100 MPa and -50 J/kg) then has the
-// properties of the clamped temperature, while its state keeps the temperature it really
-// has, which the end checks of the callers judge.
+// of the solved range, 273.15 K and (region 2) 1073.15 K. A pair beyond the upper end (1378 K
+// at 100 MPa and 5e6 J/kg) then has the properties of the clamped temperature, while its
+// state keeps the temperature it really has, which the end checks of the callers judge.
+// Below 273.15 K the clamp is right only for a state at 273.15 K that rounding put just
+// below (within the tolerance of the refinement): any other pair there is liquid below its
+// normal melting temperature, which the (p,T) range holds down to the melting line (268 K at
+// 100 MPa), or ice, or vapour below the triple point. Its state keeps its own temperature,
+// the properties are those of that temperature, and the end checks judge it by the (p,T)
+// range: sub-zero liquid is answered, the rest refused.
+SolvedState OwnTemperatureBelowRange(const CalcSettings& settings, SolvedState state) {
+  state.UnclampBelow(kLowestTemperature, settings.m_tolerance);
+  return state;
+}
+
 SolvedState SolveInRegionPH(const CalcSettings& settings, int region, double p, double h) {
   switch (region) {
     case 1:
-      return region1::T1PH(settings, p, h);
+      return OwnTemperatureBelowRange(settings, region1::T1PH(settings, p, h));
     case 2:
-      return region2::T2PH(settings, p, h);
+      return OwnTemperatureBelowRange(settings, region2::T2PH(settings, p, h));
     case 3:
       return SolveRegion3PH(settings, p, h);
     case 4:
@@ -84,9 +96,9 @@ SolvedState SolvePS(const CalcSettings& settings, double p, double s,
                     Region3Density density = Region3Density::kSolved) {
   switch (RegionPS(settings, p, s)) {
     case 1:
-      return region1::T1PS(settings, p, s);
+      return OwnTemperatureBelowRange(settings, region1::T1PS(settings, p, s));
     case 2:
-      return region2::T2PS(settings, p, s);
+      return OwnTemperatureBelowRange(settings, region2::T2PS(settings, p, s));
     case 3: {
       if (density == Region3Density::kSolved) return SolveRegion3PS(settings, p, s);
       SolvedState state = region3::T3PS(settings, p, s);
@@ -254,32 +266,44 @@ QEL_PROPERTY_PH(TPH, Temperature)
 QEL_PROPERTY_PH(VPH, Volume)
 QEL_PROPERTY_PH(UPH, InternalEnergy)
 QEL_PROPERTY_PH(SPH, Entropy)
-QEL_PROPERTY_PH(CpPH, Cp)
 QEL_PROPERTY_PH(CvPH, Cv)
 QEL_PROPERTY_PH(WPH, SpeedOfSound)
 QEL_PROPERTY_PH(JouleThompsonPH, JouleThompson)
-QEL_PROPERTY_PH(DynVisPH, DynamicViscosity)
-QEL_PROPERTY_PH(KinVisPH, KinematicViscosity)
-QEL_PROPERTY_PH(PrandtlePH, Prandtl)
 QEL_PROPERTY_PH(KPH, IsentropicExponent)
-QEL_PROPERTY_PH(ThermCondPH, ThermalConductivity)
 
 QEL_PROPERTY_PS(TPS, Temperature)
 QEL_PROPERTY_PS(VPS, Volume)
 QEL_PROPERTY_PS(UPS, InternalEnergy)
 QEL_PROPERTY_PS(HPS, Enthalpy)
-QEL_PROPERTY_PS(CpPS, Cp, Region3Density::kOfPressureAndTemperature)
 QEL_PROPERTY_PS(CvPS, Cv, Region3Density::kOfPressureAndTemperature)
 QEL_PROPERTY_PS(WPS, SpeedOfSound, Region3Density::kOfPressureAndTemperature)
 QEL_PROPERTY_PS(JouleThompsonPS, JouleThompson)
-QEL_PROPERTY_PS(DynVisPS, DynamicViscosity)
-QEL_PROPERTY_PS(KinVisPS, KinematicViscosity)
-QEL_PROPERTY_PS(PrandtlePS, Prandtl)
 QEL_PROPERTY_PS(KPS, IsentropicExponent)
-QEL_PROPERTY_PS(ThermCondPS, ThermalConductivity)
+
+// The members whose two-phase value is not the linear mixture: refused in check-range mode
+// once the state is known to be two-phase, before any mixture is formed.
+#define QEL_REFUSABLE_PROPERTY(name, solve, property, ...)                                        \
+  Refusable<Solved<double>> name(const CalcSettings& settings, double p, double y) {             \
+    Solved<double> solved{0.0, solve(settings, p, y __VA_OPT__(, ) __VA_ARGS__)};                \
+    if (solved.state.region == 4 && settings.m_checkRangeMode) return Refusal{ErrorOutOfRange}; \
+    solved.value = property(settings, p, solved.state);                                          \
+    return solved;                                                                               \
+  }
+
+QEL_REFUSABLE_PROPERTY(CpPH, SolvePH, Cp)
+QEL_REFUSABLE_PROPERTY(DynVisPH, SolvePH, DynamicViscosity)
+QEL_REFUSABLE_PROPERTY(KinVisPH, SolvePH, KinematicViscosity)
+QEL_REFUSABLE_PROPERTY(PrandtlePH, SolvePH, Prandtl)
+QEL_REFUSABLE_PROPERTY(ThermCondPH, SolvePH, ThermalConductivity)
+QEL_REFUSABLE_PROPERTY(CpPS, SolvePS, Cp, Region3Density::kOfPressureAndTemperature)
+QEL_REFUSABLE_PROPERTY(DynVisPS, SolvePS, DynamicViscosity)
+QEL_REFUSABLE_PROPERTY(KinVisPS, SolvePS, KinematicViscosity)
+QEL_REFUSABLE_PROPERTY(PrandtlePS, SolvePS, Prandtl)
+QEL_REFUSABLE_PROPERTY(ThermCondPS, SolvePS, ThermalConductivity)
 
 #undef QEL_PROPERTY_PH
 #undef QEL_PROPERTY_PS
+#undef QEL_REFUSABLE_PROPERTY
 
 namespace {
 

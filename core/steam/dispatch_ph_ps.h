@@ -12,9 +12,11 @@
 // temperature and the state says so and keeps the pair's own, unclamped temperature, for
 // the end checks of the callers. Nothing here tests its arguments against the limits of
 // IF97; the API methods do.
-// Failures: ErrorNoRoot from the refinements; ErrorOutOfRange from the two-phase cp, thermal
-// conductivity, viscosities and Prandtl number in check-range mode; ErrorUnknownArea for a
-// region outside 1..5; ErrorNotImplemented from the density derivatives in region 3.
+// Failures: ErrorNoRoot from the refinements; ErrorUnknownArea for a region outside 1..5;
+// ErrorNotImplemented from the density derivatives in region 3. The two-phase cp, thermal
+// conductivity, viscosities and Prandtl number, which do not mix linearly, are refused in
+// check-range mode with ErrorOutOfRange as a returned Refusal (a sweep over a grid meets
+// them on many cells), not thrown.
 #pragma once
 
 #include "../calc_settings.h"
@@ -27,15 +29,15 @@ Solved<double> TPH(const CalcSettings& settings, double p, double h);           
 Solved<double> VPH(const CalcSettings& settings, double p, double h);                 // specific volume
 Solved<double> UPH(const CalcSettings& settings, double p, double h);                 // specific internal energy
 Solved<double> SPH(const CalcSettings& settings, double p, double h);                 // specific entropy
-Solved<double> CpPH(const CalcSettings& settings, double p, double h);                // isobaric heat capacity
+Refusable<Solved<double>> CpPH(const CalcSettings& settings, double p, double h);                // isobaric heat capacity
 Solved<double> CvPH(const CalcSettings& settings, double p, double h);                // isochoric heat capacity
 Solved<double> WPH(const CalcSettings& settings, double p, double h);                 // speed of sound
 Solved<double> JouleThompsonPH(const CalcSettings& settings, double p, double h);     // Joule-Thomson coefficient
-Solved<double> DynVisPH(const CalcSettings& settings, double p, double h);            // dynamic viscosity, Pa s
-Solved<double> KinVisPH(const CalcSettings& settings, double p, double h);            // kinematic viscosity, m2/s
-Solved<double> PrandtlePH(const CalcSettings& settings, double p, double h);          // Prandtl number
+Refusable<Solved<double>> DynVisPH(const CalcSettings& settings, double p, double h);            // dynamic viscosity, Pa s
+Refusable<Solved<double>> KinVisPH(const CalcSettings& settings, double p, double h);            // kinematic viscosity, m2/s
+Refusable<Solved<double>> PrandtlePH(const CalcSettings& settings, double p, double h);          // Prandtl number
 Solved<double> KPH(const CalcSettings& settings, double p, double h);                 // isentropic exponent w^2/(p v)
-Solved<double> ThermCondPH(const CalcSettings& settings, double p, double h);         // thermal conductivity, W/(m K)
+Refusable<Solved<double>> ThermCondPH(const CalcSettings& settings, double p, double h);         // thermal conductivity, W/(m K)
 
 // (drho/dp)_h and (drho/dh)_p; ErrorNotImplemented in region 3.
 Solved<double> DDDPhPH(const CalcSettings& settings, double p, double h);
@@ -48,14 +50,14 @@ Solved<double> UPS(const CalcSettings& settings, double p, double s);
 Solved<double> HPS(const CalcSettings& settings, double p, double s);                 // specific enthalpy
 // In region 3 these three take the density of (p, T) at the solved temperature (the start
 // fit, refined in tolerance mode) rather than the density of the (p,s) solve.
-Solved<double> CpPS(const CalcSettings& settings, double p, double s);
+Refusable<Solved<double>> CpPS(const CalcSettings& settings, double p, double s);
 Solved<double> CvPS(const CalcSettings& settings, double p, double s);
 Solved<double> WPS(const CalcSettings& settings, double p, double s);
 Solved<double> JouleThompsonPS(const CalcSettings& settings, double p, double s);
-Solved<double> DynVisPS(const CalcSettings& settings, double p, double s);
-Solved<double> KinVisPS(const CalcSettings& settings, double p, double s);
-Solved<double> PrandtlePS(const CalcSettings& settings, double p, double s);
+Refusable<Solved<double>> DynVisPS(const CalcSettings& settings, double p, double s);
+Refusable<Solved<double>> KinVisPS(const CalcSettings& settings, double p, double s);
+Refusable<Solved<double>> PrandtlePS(const CalcSettings& settings, double p, double s);
 Solved<double> KPS(const CalcSettings& settings, double p, double s);
-Solved<double> ThermCondPS(const CalcSettings& settings, double p, double s);
+Refusable<Solved<double>> ThermCondPS(const CalcSettings& settings, double p, double s);
 
 }  // namespace qel::steam

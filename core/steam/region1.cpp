@@ -211,7 +211,8 @@ SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
   return state;
 }
 
-// Newton on h(p,T) = h (s(p,T) = s) at fixed p from T0, stopped on the step; the refined T.
+// Newton on h(p,T) = h (s(p,T) = s) at fixed p from T0, stopped on the step or on the next
+// step predicted from the last two; the refined T.
 // Out of line: the state built from it need not be carried through the loop.
 [[gnu::noinline]] double RefineTPH(const CalcSettings& s, double p, double h, double T0) {
   constexpr unsigned kWant = kSumY | kSumYY;
@@ -220,13 +221,15 @@ SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
   const double stop = T0 * s.m_tolerance;
   IterationLimit limit(s);
   double T = T0;
+  double previous = NAN;  // the step before, for the prediction of the next
   for (;;) {
     const Gamma g = EvaluateAtT<kWant>(pi, px, T);
     const double dT = (EnthalpyOf(g) - h) / CpOf(g);
     const double start = T;
     T -= dT;
     limit.Step(start);
-    if (std::fabs(dT) <= stop) return T;
+    if (std::fabs(dT) <= stop || NextCorrectionBelow(dT, previous, stop)) return T;
+    previous = dT;
   }
 }
 
@@ -237,13 +240,15 @@ SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
   const double stop = T0 * s.m_tolerance;
   IterationLimit limit(s);
   double T = T0;
+  double previous = NAN;  // the step before, for the prediction of the next
   for (;;) {
     const Gamma g = EvaluateAtT<kWant>(pi, px, T);
     const double dT = (EntropyOf(g) - entropy) * T / CpOf(g);
     const double start = T;
     T -= dT;
     limit.Step(start);
-    if (std::fabs(dT) < stop) return T;
+    if (std::fabs(dT) < stop || NextCorrectionBelow(dT, previous, stop)) return T;
+    previous = dT;
   }
 }
 }  // namespace

@@ -280,24 +280,28 @@ double BackwardTPS(double p, double s) {
 
 double ClampT(double T) { return T < kLowestT ? kLowestT : (T > kHighestT ? kHighestT : T); }
 
-// Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance. Out of
+// Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance, or the
+// next step is predicted to be. Out of
 // line, as the one on s(p,T) = s: the state built from the result need not be carried
 // through the loop.
 [[gnu::noinline]] double RefineTPH(const CalcSettings& settings, double p, double h, double T0) {
   const Equation::Isobar<kSumY | kSumYY> isobar(p);
-  return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, [&](double T) {
+  return SolveNewtonBoundedPredicted(settings, T0, T0 * settings.m_tolerance, [&](double T) {
     const Gamma g = isobar.AtT(T);
     return (Equation::Enthalpy(g) - h) / Equation::IsobaricHeat(g, T);
   });
 }
 
-// Newton on s(p,T) = s from T0; ds/dT = cp/T.
+// Newton on s(p,T) = s from T0; ds/dT = cp/T. Without tolerance mode (the refinement of a
+// backward value below 273.15 K) it stops on the step alone, as it always did there.
 [[gnu::noinline]] double RefineTPS(const CalcSettings& settings, double p, double s, double T0) {
   const Equation::Isobar<kSum | kSumY | kSumYY> isobar(p);
-  return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, [&](double T) {
+  const auto step = [&](double T) {
     const Gamma g = isobar.AtT(T);
     return (Equation::Entropy(g, T) - s) * T / Equation::IsobaricHeat(g, T);
-  });
+  };
+  if (settings.m_toleranceMode == 0) return SolveNewtonBounded(settings, T0, T0 * settings.m_tolerance, step);
+  return SolveNewtonBoundedPredicted(settings, T0, T0 * settings.m_tolerance, step);
 }
 
 }  // namespace
@@ -380,16 +384,48 @@ SolvedState RefinedTemperatureState(const CalcSettings& settings, double p, doub
   }
   return state;
 }
+
+// A backward temperature outside 273.15 K to 1073.15 K (the backward equations extrapolate
+// to 2.8e16 K at 611 Pa and 1e5 J/kg) starts the refinement at an end of that range. A pair
+// far below 273.15 K has no state there: h(p,T) and s(p,T) rise with T, and where the first
+// Newton step from 273.15 K lands below half that temperature the pair is vapour far below
+// the triple point (or no vapour at all: none has 1e5 J/kg), where the (p,T) range has no
+// states and Newton's method on an equation fitted from 273.15 K up may wander off. In
+// check-range mode that refinement need not run: the state is the one clamped to 273.15 K,
+// with the estimate of that step as the temperature the pair has, below the range for the end
+// checks to refuse. Returns whether it is.
+template <class FirstStep>
+bool BelowTriplePoint(const CalcSettings& settings, double p, double T0, FirstStep step, SolvedState& state) {
+  if (settings.m_checkRangeMode == 0 || (T0 >= kLowestT && T0 <= kHighestT)) return false;
+  const double dT = step(kLowestT);
+  if (!(dT > 0.5 * kLowestT)) return false;
+  state = SolvedState::Temperature(2, p, kLowestT - dT);
+  state.ClampBelow(kLowestT);
+  return true;
+}
+
+double FirstStepPH(double p, double h, double T) {
+  const Gamma g = Equation::Isobar<kSumY | kSumYY>(p).AtT(T);
+  return (Equation::Enthalpy(g) - h) / Equation::IsobaricHeat(g, T);
+}
+
+double FirstStepPS(double p, double s, double T) {
+  const Gamma g = Equation::Isobar<kSum | kSumY | kSumYY>(p).AtT(T);
+  return (Equation::Entropy(g, T) - s) * T / Equation::IsobaricHeat(g, T);
+}
 }  // namespace
 
 SolvedState T2PH(const CalcSettings& settings, double p, double h) {
   const double T0 = BackwardTPH(p, h);
   if (settings.m_toleranceMode == 0) return SolvedState::Temperature(2, p, T0);
+  SolvedState below;
+  if (BelowTriplePoint(settings, p, T0, [&](double T) { return FirstStepPH(p, h, T); }, below)) return below;
   return RefinedTemperatureState(settings, p, RefineTPH(settings, p, h, ClampT(T0)));
 }
 
 SolvedState T2PS(const CalcSettings& settings, double p, double s) {
-  double T0 = BackwardTPS(p, s);
+  const double backward = BackwardTPS(p, s);
+  double T0 = backward;
   if (settings.m_toleranceMode != 0) {
     T0 = ClampT(T0);
   } else if (T0 >= kLowestT) {
@@ -399,6 +435,9 @@ SolvedState T2PS(const CalcSettings& settings, double p, double s) {
     // basic equation from its lower end instead.
     T0 = kLowestT;
   }
+  SolvedState below;
+  if (BelowTriplePoint(settings, p, backward, [&](double T) { return FirstStepPS(p, s, T); }, below))
+    return below;
   return RefinedTemperatureState(settings, p, RefineTPS(settings, p, s, T0));
 }
 

@@ -347,12 +347,16 @@ constexpr double LinePressure(double T) { return kCriticalPressure + kLineSlope 
 
 // ---- Properties at (rho,T). ----
 
-ReducedHelmholtz Helmholtz3RT(double rho, double T) {
+namespace {
+// phi and its derivatives from the sums that Want names; phi (and its logarithm) only with
+// the sum itself, else left 0.
+template <unsigned Want>
+ReducedHelmholtz HelmholtzOf(double rho, double T) {
   const double delta = Delta(rho);
   const double tau = Tau(T);
-  const PolySums s = EvaluateTerms<kTerms, kSumAll>(delta, tau);
-  ReducedHelmholtz r;
-  r.phi = kN1 * std::log(delta) + s.f;
+  const PolySums s = EvaluateTerms<kTerms, Want>(delta, tau);
+  ReducedHelmholtz r{};
+  if constexpr ((Want & kSum) != 0) r.phi = kN1 * std::log(delta) + s.f;
   r.deltaPhiD = kN1 + delta * s.fx;
   r.delta2PhiDD = -kN1 + delta * delta * s.fxx;
   r.tauPhiT = tau * s.fy;
@@ -360,6 +364,11 @@ ReducedHelmholtz Helmholtz3RT(double rho, double T) {
   r.deltaTauPhiDT = delta * tau * s.fxy;
   return r;
 }
+}  // namespace
+
+ReducedHelmholtz Helmholtz3RT(double rho, double T) { return HelmholtzOf<kSumAll>(rho, T); }
+
+ReducedHelmholtz Helmholtz3RTDerivatives(double rho, double T) { return HelmholtzOf<kSumAll & ~kSum>(rho, T); }
 
 double P3RT(double rho, double T) {
   const PolySums s = Sums<kSumX>(rho, T);

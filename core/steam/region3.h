@@ -28,6 +28,9 @@ struct ReducedHelmholtz {
 
 // All six in one pass over the equation (for solvers that need several properties).
 ReducedHelmholtz Helmholtz3RT(double rho, double T);
+// The same derivatives without phi itself (left 0), which only the entropy needs: no
+// logarithm. Each derivative has the bits of Helmholtz3RT's.
+ReducedHelmholtz Helmholtz3RTDerivatives(double rho, double T);
 
 // ---- Properties of the basic equation at (rho,T). ----
 double P3RT(double rho, double T);               // pressure

@@ -409,13 +409,15 @@ void RequireFinite(double a, double b) {
   if (!std::isfinite(a) || !std::isfinite(b)) Fail(ErrorNoRoot);
 }
 
+// With the entropy only where it is asked for (it alone takes phi, and with it a logarithm).
+template <bool kEntropy = true>
 State3 StateAt(double rho, double T) {
-  const ReducedHelmholtz f = Helmholtz3RT(rho, T);
+  const ReducedHelmholtz f = kEntropy ? Helmholtz3RT(rho, T) : Helmholtz3RTDerivatives(rho, T);
   const double RT = R * T;
   State3 st;
   st.p = rho * RT * f.deltaPhiD;
   st.h = RT * (f.tauPhiT + f.deltaPhiD);
-  st.s = R * (f.tauPhiT - f.phi);
+  st.s = kEntropy ? R * (f.tauPhiT - f.phi) : NAN;
   st.cv = -R * f.tau2PhiTT;
   st.dpdrho = RT * (2.0 * f.deltaPhiD + f.delta2PhiDD);
   st.dpdT = rho * R * (f.deltaPhiD - f.deltaTauPhiDT);
@@ -483,9 +485,9 @@ Solved<double> V3PS(const CalcSettings& settings, double p, double s) {
 }
 
 SolvedState RefineRegion3PH(const CalcSettings& settings, double p, double h, double rho, double T) {
-  SolveNewton2OnSteps(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
+  SolveNewton2OnStepsPredicted(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
                       [&](double r, double t) {
-                        const State3 st = StateAt(r, t);
+                        const State3 st = StateAt<false>(r, t);
                         RequireFinite(st.h - h, st.p - p);
                         return Linearisation2{st.h - h,
                                               st.p - p,
@@ -499,7 +501,7 @@ SolvedState RefineRegion3PH(const CalcSettings& settings, double p, double h, do
 }
 
 SolvedState RefineRegion3PS(const CalcSettings& settings, double p, double s, double rho, double T) {
-  SolveNewton2OnSteps(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
+  SolveNewton2OnStepsPredicted(settings, rho, T, settings.m_tolerance * rho, settings.m_tolerance * T,
                       [&](double r, double t) {
                         const State3 st = StateAt(r, t);
                         RequireFinite(st.s - s, st.p - p);

@@ -1,6 +1,8 @@
 // Region selection by (p,h), (p,s) and (h,s).
 #include "region_selection.h"
 
+#include <cmath>
+
 #include "b23.h"
 #include "hs_boundaries.h"
 #include "region1.h"
@@ -99,6 +101,15 @@ int RegionPH(const CalcSettings& settings, double p, double h) {
   return Test25<Q>(p, h, d);
 }
 
+// The 2/5 test of (p,s) below p_s(623.15 K), where s2(p, 1073.15 K) + R ln(p / 1 MPa) falls
+// with p to 8448.35 J/(kg K) at the top: an entropy below 8440 J/(kg K) - R ln(p / 1 MPa) is
+// region 2 without the evaluation of s2.
+int Test25LowPressures(double p, double s, double d) {
+  constexpr double kBelowEveryTopEntropy = 8440.0;
+  if (s <= kBelowEveryTopEntropy - kGasConstant * std::log(p / 1e6)) return 2;
+  return Test25<ByEntropy>(p, s, d);
+}
+
 int RegionPS(const CalcSettings& settings, double p, double s) {
   using Q = ByEntropy;
   const double d = 1 + settings.m_tolerance;
@@ -127,11 +138,13 @@ int RegionPS(const CalcSettings& settings, double p, double s) {
   }
   if (p >= kLowestSaturationPressure) {
     const double Ts = SaturationTemperature(p);
-    if (s <= region1::S1PT(p, Ts)) return 1;
+    // s' of the band is at most 3778.3 J/(kg K) (at 623.15 K): above, no liquid.
+    constexpr double kAboveEveryLiquidEntropy = 3800.0;
+    if (s <= kAboveEveryLiquidEntropy && s <= region1::S1PT(p, Ts)) return 1;
     if (s < region2::S2PT(p, Ts)) return 4;
-    return Test25<Q>(p, s, d);
+    return Test25LowPressures(p, s, d);
   }
-  return Test25<Q>(p, s, d);
+  return Test25LowPressures(p, s, d);
 }
 
 double EnthalpyB25S(double s) {

@@ -40,6 +40,16 @@ using Engine = qel::Solved<double> (*)(const qel::CalcSettings&, double, double)
 
 enum End { kResult, kSolved, kTransport, kConductivity };
 
+// A member that refuses a two-phase state in check-range mode returns its refusal as a value;
+// in the tables of members it is seen through this adapter, which throws the refused code as
+// the engine's failures are thrown.
+template <qel::Refusable<qel::Solved<double>> (*f)(const qel::CalcSettings&, double, double)>
+qel::Solved<double> Thrown(const qel::CalcSettings& s, double p, double y) {
+  const qel::Refusable<qel::Solved<double>> r = f(s, p, y);
+  if (r.Refused()) throw static_cast<std::int32_t>(r.Code());
+  return r.Value();
+}
+
 struct Member {
   const char* name;
   Export f;
@@ -54,28 +64,28 @@ const Member kMembers[] = {
     {"qelUPH", qelUPH, UPH, false, kSolved, false},
     {"qelVPH", qelVPH, VPH, false, kSolved, false},
     {"qelSPH", qelSPH, SPH, false, kSolved, false},
-    {"qelCPPH", qelCPPH, CpPH, false, kSolved, true},
+    {"qelCPPH", qelCPPH, Thrown<CpPH>, false, kSolved, true},
     {"qelCVPH", qelCVPH, CvPH, false, kSolved, false},
     {"qelWPH", qelWPH, WPH, false, kSolved, false},
     {"qelJOULETHOMPSONPH", qelJOULETHOMPSONPH, JouleThompsonPH, false, kSolved, false},
-    {"qelDYNVISPH", qelDYNVISPH, DynVisPH, false, kTransport, true},
-    {"qelKINVISPH", qelKINVISPH, KinVisPH, false, kTransport, true},
-    {"qelPRANDTLEPH", qelPRANDTLEPH, PrandtlePH, false, kConductivity, true},
+    {"qelDYNVISPH", qelDYNVISPH, Thrown<DynVisPH>, false, kTransport, true},
+    {"qelKINVISPH", qelKINVISPH, Thrown<KinVisPH>, false, kTransport, true},
+    {"qelPRANDTLEPH", qelPRANDTLEPH, Thrown<PrandtlePH>, false, kConductivity, true},
     {"qelKPH", qelKPH, KPH, false, kSolved, false},
-    {"qelTHERMCONDPH", qelTHERMCONDPH, ThermCondPH, false, kConductivity, true},
+    {"qelTHERMCONDPH", qelTHERMCONDPH, Thrown<ThermCondPH>, false, kConductivity, true},
     {"qelTPS", qelTPS, TPS, true, kResult, false},
     {"qelUPS", qelUPS, UPS, true, kSolved, false},
     {"qelVPS", qelVPS, VPS, true, kSolved, false},
     {"qelHPS", qelHPS, HPS, true, kSolved, false},
-    {"qelCPPS", qelCPPS, CpPS, true, kSolved, true},
+    {"qelCPPS", qelCPPS, Thrown<CpPS>, true, kSolved, true},
     {"qelCVPS", qelCVPS, CvPS, true, kSolved, false},
     {"qelWPS", qelWPS, WPS, true, kSolved, false},
     {"qelJOULETHOMPSONPS", qelJOULETHOMPSONPS, JouleThompsonPS, true, kSolved, false},
-    {"qelDYNVISPS", qelDYNVISPS, DynVisPS, true, kTransport, true},
-    {"qelKINVISPS", qelKINVISPS, KinVisPS, true, kTransport, true},
-    {"qelPRANDTLEPS", qelPRANDTLEPS, PrandtlePS, true, kConductivity, true},
+    {"qelDYNVISPS", qelDYNVISPS, Thrown<DynVisPS>, true, kTransport, true},
+    {"qelKINVISPS", qelKINVISPS, Thrown<KinVisPS>, true, kTransport, true},
+    {"qelPRANDTLEPS", qelPRANDTLEPS, Thrown<PrandtlePS>, true, kConductivity, true},
     {"qelKPS", qelKPS, KPS, true, kSolved, false},
-    {"qelTHERMCONDPS", qelTHERMCONDPS, ThermCondPS, true, kConductivity, true},
+    {"qelTHERMCONDPS", qelTHERMCONDPS, Thrown<ThermCondPS>, true, kConductivity, true},
 };
 
 // A state by (p,T): its h and s, through the (p,T) exports.
@@ -119,6 +129,28 @@ TEST_F(PhPsApi, TemperatureRoundTrip) {
   }
 }
 
+// The refinements stop where the next Newton correction is predicted below a ten-thousandth
+// of their bound, one evaluation before a step of their own meets it: the correction left out
+// is at the rounding of the result, so T of (p,h) and (p,s) comes back from a (p,T) state to
+// within 1e-13 (the rounding of the equations, amplified near the critical point; the
+// results moved by up to 4e-14 against the rule that stopped on the step alone), 20 times
+// inside the tolerance. States within 1e-6 of a region boundary, where IF97's regions
+// disagree (the B23 line, 1073.15 K), are left out.
+TEST_F(PhPsApi, RefinedTemperaturesToTheRounding) {
+  for (int i = 0; i <= 60; ++i) {
+    for (int j = 0; j <= 80; ++j) {
+      const double p = 611.7 * std::pow(1e8 / 611.7, i / 60.0), T = 273.16 + j * (1073.0 - 273.16) / 80;
+      for (auto [inverse, forward] : {std::pair<Export, Export>{qelTPH, qelHPT}, std::pair<Export, Export>{qelTPS, qelSPT}}) {
+        const double y = forward(p, T);
+        if (qelGETLASTERROR() != 0) continue;
+        const double back = inverse(p, y);
+        if (qelGETLASTERROR() != 0 || std::fabs(back - T) > 1e-6 * T) continue;
+        EXPECT_NEAR(back, T, 1e-13 * T) << p << " Pa, " << T << " K";
+      }
+    }
+  }
+}
+
 int CodeOf(Export f, double a, double b) {
   const double r = f(a, b);
   const int code = qelGETLASTERROR();
@@ -140,8 +172,11 @@ TEST_F(PhPsApi, InputCheckOfEnthalpy) {
       {1e5, std::nextafter(-50.000000000000014, -100.0), false},
   };
   for (const auto& c : cases) {
-    // A pair that passes reaches the engine (at p = 0 the vapour solve finds no root).
-    EXPECT_EQ(CodeOf(qelVPH, c.p, c.h) == qel::ErrorOutOfRange, !c.passes) << c.p << " Pa, " << c.h << " J/kg";
+    EXPECT_EQ(qel::CheckRangePH(c.p, c.h), c.passes ? qel::ErrorNone : qel::ErrorOutOfRange) << c.p << " " << c.h;
+    // A pair that passes reaches the engine (-50 J/kg is ice and 1e6 J/kg at p = 0 vapour
+    // below the triple point, both refused by their end states).
+    if (!c.passes) EXPECT_EQ(CodeOf(qelVPH, c.p, c.h), qel::ErrorOutOfRange) << c.p << " Pa, " << c.h << " J/kg";
+    else if (c.h > 0 && c.p > 0) EXPECT_NE(CodeOf(qelVPH, c.p, c.h), qel::ErrorOutOfRange) << c.p << " Pa, " << c.h << " J/kg";
   }
   EXPECT_EQ(qel::CheckRangePH(1e5, 7.4e6), qel::ErrorNone);
   EXPECT_EQ(qel::CheckRangePH(1e5, 7400000.000000002), qel::ErrorNone);
@@ -170,7 +205,12 @@ TEST_F(PhPsApi, InputCheckOfEnthalpy) {
 TEST_F(PhPsApi, InputCheckOfEntropy) {
   const double f = 1 + 2e-12;
   for (double p : {611.0, 1e5, 1e6, 10e6, 50e6, 60e6, 100e6}) {
-    const double lowest = region1::S1PT(p, 273.15);
+    // A refined temperature tells sub-zero liquid from ice, so tolerance mode admits the
+    // entropies down to the coldest liquid of the (p,T) range (the end checks refuse ice).
+    const double lowest = region1::S1PT(p, 264.2087462921212);
+    qel::CalcSettings backwardOnly = EngineSettings(0);
+    EXPECT_EQ(qel::CheckRangePS(backwardOnly, p, region1::S1PT(p, 273.15)), qel::ErrorNone) << p;
+    EXPECT_EQ(qel::CheckRangePS(backwardOnly, p, region1::S1PT(p, 273.1)), qel::ErrorOutOfRange) << p;
     const double highest = p <= 50e6 ? region5::S5PT(p, 2273.15) : region2::S2PT(p, 1073.15);
     // The lower bound is compared with s widened by the tolerance (multiplied when s > 0,
     // divided otherwise), the upper with the bound widened.
@@ -275,7 +315,7 @@ TEST_F(PhPsApi, ClampedTemperaturesAreCheckedAtThePairsOwnTemperature) {
     bool fails;
     bool viscosityPasses;  // 1112 K lies inside the transport range without the conductivity clause
   } cases[] = {{100e6, 5e6, true, false}, {60e6, 4e6, true, true}, {100e6, -50, true, false},
-               {1e5, -50, false, false}, {50e6, 2e6, false, false}};
+               {1e5, -50, true, false}, {50e6, 2e6, false, false}};
   for (const auto& c : cases) {
     for (const Member& m : kMembers) {
       if (m.entropy) continue;
@@ -293,7 +333,56 @@ TEST_F(PhPsApi, ClampedTemperaturesAreCheckedAtThePairsOwnTemperature) {
     }
   }
   qelSETCHECKRANGEMODE(1);
-  EXPECT_EQ(qelTPH(1e5, -50), 273.15);
+  EXPECT_EQ(qelTPH(1e5, -50), -1.0);  // ice at 273.124 K
+  EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+}
+
+// Below 273.15 K: liquid above the melting line of ice Ih, inside the (p,T) range, is
+// answered by (p,h) and (p,s) at its own temperature, as by (p,T); ice (below the melting
+// line) and vapour below the triple point are refused with code 2. A state at 273.15 K keeps
+// that temperature.
+TEST_F(PhPsApi, StatesBelowTheNormalMeltingTemperature) {
+  const struct {
+    double p, T;
+  } liquid[] = {{100e6, 268}, {100e6, 264.5}, {50e6, 270}, {10e6, 273.0}, {1e6, 273.1}, {20e6, 271.7}};
+  for (const auto& c : liquid) {
+    const double h = qelHPT(c.p, c.T), s = qelSPT(c.p, c.T), v = qelVPT(c.p, c.T);
+    ASSERT_EQ(qelGETLASTERROR(), 0) << c.p << " " << c.T;
+    EXPECT_NEAR(qelTPH(c.p, h), c.T, 1e-11 * c.T) << c.p << " " << c.T;
+    EXPECT_EQ(qelGETLASTERROR(), 0);
+    EXPECT_NEAR(qelTPS(c.p, s), c.T, 1e-11 * c.T) << c.p << " " << c.T;
+    EXPECT_EQ(qelGETLASTERROR(), 0);
+    EXPECT_NEAR(qelVPH(c.p, h), v, 1e-12 * v) << c.p << " " << c.T;
+    EXPECT_NEAR(qelVPS(c.p, s), v, 1e-12 * v) << c.p << " " << c.T;
+    EXPECT_NEAR(qelSPH(c.p, h), s, 1e-9) << c.p << " " << c.T;
+    EXPECT_NEAR(qelHPS(c.p, s), h, 1e-7) << c.p << " " << c.T;
+    EXPECT_EQ(qelGETLASTERROR(), 0);
+    // The transport range ends 0.1 % below 273.15 K.
+    EXPECT_EQ(CodeOf(qelDYNVISPH, c.p, h) == qel::ErrorOutOfRange, c.T < 272.87684999999993) << c.p << " " << c.T;
+  }
+  const struct {
+    double p, y;
+    bool entropy;
+  } refused[] = {
+      {1e8, 0, false},      {1e6, -1, false},  {1e5, -50, false}, {1e8, -50, false},
+      {100e6, 60e3, false},  // 263.7 K at 100 MPa, below the coldest liquid of the range
+      {1e6, -5, true},      {1e7, -20, true},  {611, 1e5, false},  // vapour below the triple point
+      {300, 8000, true},    {300, 1000, true}, {300, 9000, true},
+  };
+  const Export byEntropy[] = {qelTPS, qelVPS, qelHPS, qelDYNVISPS}, byEnthalpy[] = {qelTPH, qelVPH, qelSPH, qelDYNVISPH};
+  for (const auto& c : refused) {
+    for (Export f : c.entropy ? byEntropy : byEnthalpy) {
+      EXPECT_EQ(CodeOf(f, c.p, c.y), qel::ErrorOutOfRange) << c.p << " " << c.y;
+    }
+  }
+  for (double p : {611.657, 1e5, 1e6, 10e6, 100e6}) {
+    EXPECT_EQ(qelTPH(p, qelHPT(p, 273.15)), qelTPH(p, qelHPT(p, 273.15)));
+    EXPECT_NEAR(qelTPH(p, qelHPT(p, 273.15)), 273.15, 1e-12 * 273.15) << p;
+    EXPECT_GE(qelTPH(p, qelHPT(p, 273.15)), 273.15) << p;
+    EXPECT_NEAR(qelTPS(p, qelSPT(p, 273.15)), 273.15, 1e-12 * 273.15) << p;
+    EXPECT_GE(qelTPS(p, qelSPT(p, 273.15)), 273.15) << p;
+    EXPECT_EQ(qelGETLASTERROR(), 0);
+  }
 }
 
 // Two-phase states: the mixture at the saturation temperature; cp and the transport

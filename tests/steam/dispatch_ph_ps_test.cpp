@@ -49,6 +49,17 @@ int CodeOf(const std::function<void()>& call) {
 }
 
 using Of = Solved<double> (*)(const CalcSettings&, double, double);
+
+// A member that refuses a two-phase state in check-range mode returns its refusal as a value;
+// in the tables of members it is seen through this adapter, which throws the refused code as
+// the engine's failures are thrown.
+template <Refusable<Solved<double>> (*f)(const CalcSettings&, double, double)>
+Solved<double> Thrown(const CalcSettings& s, double p, double y) {
+  const Refusable<Solved<double>> r = f(s, p, y);
+  if (r.Refused()) throw static_cast<std::int32_t>(r.Code());
+  return r.Value();
+}
+
 using MixtureOf = double (*)(const CalcSettings&, double, double);
 
 // ---- Published values: the backward equations of the dispatch's region, unrefined ----
@@ -134,15 +145,15 @@ TEST(DispatchPHPS, RoundTripsFromPT) {
         {"u", UPH, UPS, calc.UPT(p, T), 1e-9},
         {"s", SPH, nullptr, entropy, 1e-9},
         {"h", nullptr, HPS, h, 1e-9},
-        {"cp", CpPH, CpPS, cp, 1e-8},
+        {"cp", Thrown<CpPH>, Thrown<CpPS>, cp, 1e-8},
         {"cv", CvPH, CvPS, calc.CvPT(p, T), 1e-8},
         {"w", WPH, WPS, w, 1e-9},
         {"JT", JouleThompsonPH, JouleThompsonPS, calc.JouleThompsonPT(p, T), 1e-7},
-        {"eta", DynVisPH, DynVisPS, eta, 1e-9},
-        {"nu", KinVisPH, KinVisPS, eta * v, 1e-9},
-        {"Pr", PrandtlePH, PrandtlePS, cp * eta / lambda, 1e-8},
+        {"eta", Thrown<DynVisPH>, Thrown<DynVisPS>, eta, 1e-9},
+        {"nu", Thrown<KinVisPH>, Thrown<KinVisPS>, eta * v, 1e-9},
+        {"Pr", Thrown<PrandtlePH>, Thrown<PrandtlePS>, cp * eta / lambda, 1e-8},
         {"k", KPH, KPS, w * w / (p * v), 1e-9},
-        {"lambda", ThermCondPH, ThermCondPS, lambda, 1e-8},
+        {"lambda", Thrown<ThermCondPH>, Thrown<ThermCondPS>, lambda, 1e-8},
     };
     for (const auto& c : cases) {
       // The internal energy and the Joule-Thomson coefficient of the liquid pass through zero.
@@ -207,14 +218,14 @@ TEST(DispatchPHPS, TwoPhaseStatesAreTheWetSteamMixture) {
           {"u", UPH, UPS, USTX, false},
           {"s", SPH, nullptr, SSTX, false},
           {"h", nullptr, HPS, HSTX, false},
-          {"cp", CpPH, CpPS, CpSTX, true},
+          {"cp", Thrown<CpPH>, Thrown<CpPS>, CpSTX, true},
           {"cv", CvPH, CvPS, CvSTX, false},
           {"w", WPH, WPS, WSTX, false},
           {"k", KPH, KPS, KSTX, false},
-          {"eta", DynVisPH, DynVisPS, DynVisSTX, true},
-          {"nu", KinVisPH, KinVisPS, KinVisSTX, true},
-          {"Pr", PrandtlePH, PrandtlePS, PrandtleSTX, true},
-          {"lambda", ThermCondPH, ThermCondPS, ThermCondSTX, true},
+          {"eta", Thrown<DynVisPH>, Thrown<DynVisPS>, DynVisSTX, true},
+          {"nu", Thrown<KinVisPH>, Thrown<KinVisPS>, KinVisSTX, true},
+          {"Pr", Thrown<PrandtlePH>, Thrown<PrandtlePS>, PrandtleSTX, true},
+          {"lambda", Thrown<ThermCondPH>, Thrown<ThermCondPS>, ThermCondSTX, true},
       };
       for (const auto& c : cases) {
         for (Of f : {c.ph, c.ps}) {
@@ -235,6 +246,31 @@ TEST(DispatchPHPS, TwoPhaseStatesAreTheWetSteamMixture) {
       EXPECT_NEAR(DDDHpPH(s, p, h).value, DDDHpSTX(s, Ts, wet.x), 1e-8 * std::fabs(DDDHpSTX(s, Ts, wet.x)));
     }
   }
+}
+
+// cp and the transport properties of a two-phase state are refused in check-range mode as a
+// returned value, without unwinding; with the mode off they are the linear mixtures.
+TEST(DispatchPHPS, TwoPhaseRefusalsAreReturned) {
+  using Refusing = Refusable<Solved<double>> (*)(const CalcSettings&, double, double);
+  const double p = 1e6, Ts = SaturationTemperature(p);
+  CalcSettings on = MakeSettings(1, 1), off = MakeSettings(1, 0);
+  const double x = 0.4, h = HSTX(on, Ts, x), entropy = SSTX(on, Ts, x);
+  for (Refusing f : {CpPH, DynVisPH, KinVisPH, PrandtlePH, ThermCondPH}) {
+    Refusable<Solved<double>> r = Refusal{ErrorNone};
+    EXPECT_NO_THROW(r = f(on, p, h));
+    EXPECT_TRUE(r.Refused());
+    EXPECT_EQ(r.Code(), ErrorOutOfRange);
+    EXPECT_FALSE(f(off, p, h).Refused());
+  }
+  for (Refusing f : {CpPS, DynVisPS, KinVisPS, PrandtlePS, ThermCondPS}) {
+    Refusable<Solved<double>> r = Refusal{ErrorNone};
+    EXPECT_NO_THROW(r = f(on, p, entropy));
+    EXPECT_EQ(r.Code(), ErrorOutOfRange);
+    EXPECT_FALSE(f(off, p, entropy).Refused());
+  }
+  EXPECT_NEAR(CpPH(off, p, h).Value().value, CpSTX(off, Ts, x), 1e-9 * CpSTX(off, Ts, x));
+  // A single-phase state is not refused.
+  EXPECT_FALSE(CpPH(on, p, 1e5).Refused());
 }
 
 TEST(DispatchPHPS, NamedTwoPhaseState) {
@@ -316,8 +352,8 @@ TEST(DispatchPHPS, ConductivityOnTheLiquidSideOfTheSaturationLine) {
     region1::AllProperties1PT(p, T, liquid);
     const double want = ThermCond(T, liquid);
     EXPECT_GT(want, 0.3);
-    EXPECT_NEAR(ThermCondPH(s, p, h).value, want, 1e-12 * want) << p;
-    EXPECT_NEAR(ThermCondPS(s, p, region1::S1PT(p, Ts)).value, want, 1e-6 * want) << p;
+    EXPECT_NEAR(Thrown<ThermCondPH>(s, p, h).value, want, 1e-12 * want) << p;
+    EXPECT_NEAR(Thrown<ThermCondPS>(s, p, region1::S1PT(p, Ts)).value, want, 1e-6 * want) << p;
   }
 }
 
@@ -328,8 +364,7 @@ TEST(DispatchPHPS, ClampedTemperatureKeepsThePairsOwnTemperature) {
     Of f;
     double p, y;
     double clamped;
-  } cases[] = {{TPH, 100e6, 5e6, 1073.15}, {TPH, 60e6, 4e6, 1073.15}, {TPH, 100e6, -50, 273.15},
-               {TPH, 1e5, -50, 273.15}, {TPS, 100e6, -50, 273.15}};
+  } cases[] = {{TPH, 100e6, 5e6, 1073.15}, {TPH, 60e6, 4e6, 1073.15}};
   for (const auto& c : cases) {
     CalcSettings off = MakeSettings(1, 0);
     const Solved<double> unclamped = c.f(off, c.p, c.y);
@@ -352,6 +387,43 @@ TEST(DispatchPHPS, ClampedTemperatureKeepsThePairsOwnTemperature) {
   EXPECT_EQ(VPH(on, 100e6, 5e6).value, region2::V2PT(100e6, 1073.15));
 }
 
+// Below 273.15 K check-range mode clamps only a state at 273.15 K that rounding put just
+// below: every other pair keeps its own refined temperature (sub-zero liquid, ice, vapour
+// below the triple point), marked below the range for the end checks, with the properties
+// of that temperature.
+TEST(DispatchPHPS, TemperatureBelowTheRangeIsThePairsOwn) {
+  const struct {
+    Of f, property;
+    double p, y;
+  } cases[] = {{TPH, VPH, 100e6, -50},
+               {TPH, VPH, 1e5, -50},
+               {TPS, VPS, 100e6, -50},
+               {TPH, VPH, 100e6, region1::H1PT(100e6, 268)},
+               {TPS, VPS, 50e6, region1::S1PT(50e6, 270)},
+               {TPH, VPH, 1e7, region1::H1PT(1e7, 273.0)}};
+  for (const auto& c : cases) {
+    const Solved<double> off = c.f(MakeSettings(1, 0), c.p, c.y);
+    const Solved<double> on = c.f(MakeSettings(1, 1), c.p, c.y);
+    EXPECT_LT(off.value, 273.15 * (1 - 2e-12));
+    EXPECT_EQ(on.value, off.value) << c.p << " " << c.y;
+    EXPECT_FALSE(on.state.clamped);
+    EXPECT_TRUE(on.state.belowRange);
+    EXPECT_FALSE(off.state.belowRange);
+    const double T = on.value;
+    const Solved<double> v = c.property(MakeSettings(1, 1), c.p, c.y);
+    EXPECT_EQ(v.value, region1::V1PT(c.p, T));
+  }
+  // A state at 273.15 K: the clamp changes its temperature by rounding only.
+  for (double p : {611.657, 1e5, 1e6, 1e7, 50e6, 100e6}) {
+    for (auto [f, y] : {std::pair{&TPH, region1::H1PT(p, 273.15)}, std::pair{&TPS, region1::S1PT(p, 273.15)}}) {
+      const Solved<double> on = f(MakeSettings(1, 1), p, y);
+      EXPECT_NEAR(on.value, 273.15, 273.15 * 2e-12) << p;
+      EXPECT_GE(on.value, 273.15) << p;
+      EXPECT_FALSE(on.state.belowRange) << p;
+    }
+  }
+}
+
 // ---- Region 3 ----
 
 TEST(DispatchPHPS, Region3WithToleranceModeOffIsTheBackwardState) {
@@ -365,8 +437,8 @@ TEST(DispatchPHPS, Region3WithToleranceModeOffIsTheBackwardState) {
     EXPECT_EQ(TPH(s, p, h).value, T);
     EXPECT_EQ(VPH(s, p, h).value, 1 / rho);
     EXPECT_EQ(VPH(s, p, h).state.rho, rho);
-    EXPECT_EQ(CpPH(s, p, h).value, region3::Cp3RT(rho, T));
-    EXPECT_EQ(DynVisPH(s, p, h).value, DynVisRhoT(rho, T));
+    EXPECT_EQ(Thrown<CpPH>(s, p, h).value, region3::Cp3RT(rho, T));
+    EXPECT_EQ(Thrown<DynVisPH>(s, p, h).value, DynVisRhoT(rho, T));
   }
   for (double entropy : {3.9e3, 4.3e3, 4.6e3, 4.9e3}) {
     ASSERT_EQ(RegionPS(s, p, entropy), 3);
@@ -378,8 +450,8 @@ TEST(DispatchPHPS, Region3WithToleranceModeOffIsTheBackwardState) {
     EXPECT_EQ(UPS(s, p, entropy).value, region3::U3RT(rho, T));
     // cp, cv and w take the fitted start density of (p,T) instead.
     const double rhoPT = 1 / region3::InitialVolumeRegion3(p, T);
-    EXPECT_EQ(CpPS(s, p, entropy).value, region3::Cp3RT(rhoPT, T));
-    EXPECT_EQ(CpPS(s, p, entropy).state.rho, rhoPT);
+    EXPECT_EQ(Thrown<CpPS>(s, p, entropy).value, region3::Cp3RT(rhoPT, T));
+    EXPECT_EQ(Thrown<CpPS>(s, p, entropy).state.rho, rhoPT);
     EXPECT_EQ(CvPS(s, p, entropy).value, region3::Cv3RT(rhoPT, T));
     EXPECT_EQ(WPS(s, p, entropy).value, region3::W3RT(rhoPT, T));
   }
@@ -391,7 +463,7 @@ TEST(DispatchPHPS, Region3CpCvWByEntropyUseTheDensityOfPressureAndTemperature) {
   for (double entropy : {4.0e3, 4.6e3}) {
     const double T = region3::T3PS(s, p, entropy).T;
     const double rho = region3::D3PT(s, p, T);
-    EXPECT_EQ(CpPS(s, p, entropy).value, region3::Cp3RT(rho, T));
+    EXPECT_EQ(Thrown<CpPS>(s, p, entropy).value, region3::Cp3RT(rho, T));
     EXPECT_EQ(CvPS(s, p, entropy).value, region3::Cv3RT(rho, T));
     EXPECT_EQ(WPS(s, p, entropy).value, region3::W3RT(rho, T));
   }
@@ -409,7 +481,7 @@ TEST(DispatchPHPS, IterationLimitAndHostileArguments) {
   const double nan = std::nan(""), inf = INFINITY;
   const double args[][2] = {{nan, 1e6}, {1e6, nan}, {inf, 1e6}, {1e6, inf}, {-1e6, 1e6}, {1e6, -inf}, {0, 0}, {1e12, 1e9}};
   for (const auto& a : args) {
-    for (Of f : {TPH, VPH, CpPH, ThermCondPH, PrandtlePH, KPH, TPS, HPS, CvPS, WPS, KinVisPS, DDDPhPH}) {
+    for (Of f : {TPH, VPH, Thrown<CpPH>, Thrown<ThermCondPH>, Thrown<PrandtlePH>, KPH, TPS, HPS, CvPS, WPS, Thrown<KinVisPS>, DDDPhPH}) {
       try {
         const double r = f(s, a[0], a[1]).value;
         (void)r;  // any value, finite or not

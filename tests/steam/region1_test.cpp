@@ -235,21 +235,28 @@ int SmallestSufficientLimit(const std::function<SolvedState(CalcSettings&)>& run
 
 // Newton steps of T1PH / T1PS replayed here from the public properties: the number of the
 // step after which the stop test is met.
+// Both stop on the step or on the next step predicted from the last two (a ten-thousandth of
+// the bound, written out here as the solver's rule).
+bool PredictedBelow(double dT, double previous, double bound) {
+  return dT * dT * std::fabs(dT) < 1e-4 * bound * previous * previous;
+}
 int NewtonStepsPH(double p, double h, double T0, double tolerance) {
-  double T = T0;
+  double T = T0, previous = NAN;
   for (int i = 1; i < 1000; ++i) {
     const double dT = (region1::H1PT(p, T) - h) / region1::Cp1PT(p, T);
     T -= dT;
-    if (std::fabs(dT) <= T0 * tolerance) return i;
+    if (std::fabs(dT) <= T0 * tolerance || PredictedBelow(dT, previous, T0 * tolerance)) return i;
+    previous = dT;
   }
   return -1;
 }
 int NewtonStepsPS(double p, double s, double T0, double tolerance) {
-  double T = T0;
+  double T = T0, previous = NAN;
   for (int i = 1; i < 1000; ++i) {
     const double dT = (region1::S1PT(p, T) - s) * T / region1::Cp1PT(p, T);
     T -= dT;
-    if (std::fabs(dT) < T0 * tolerance) return i;
+    if (std::fabs(dT) < T0 * tolerance || PredictedBelow(dT, previous, T0 * tolerance)) return i;
+    previous = dT;
   }
   return -1;
 }
