@@ -75,7 +75,11 @@ inline double AtLineEnd(double x, double beyondLiquid, double beyondVapour) {
 // x = n / d for a numerator and a denominator whose terms add up to nScale and dScale in
 // magnitude: the residual n - x d has the scale nScale (+ dScale at x = 1) and the slope -d.
 inline double FractionOfSums(double n, double nScale, double d, double dScale) {
-  return AtLineEnd(n / d, RoundingAtLineEnd(nScale, d), RoundingAtLineEnd(nScale + dScale, d));
+  const double x = n / d;
+  // Strictly inside the line (nearly every call) there is no end to round to, nor a bound
+  // to divide out.
+  if (x > 0 && x <= 1) return x;
+  return AtLineEnd(x, RoundingAtLineEnd(nScale, d), RoundingAtLineEnd(nScale + dScale, d));
 }
 
 // The inverse of MixLinearly, (y - y') / (y'' - y'), unclamped but for the line ends.
