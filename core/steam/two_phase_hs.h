@@ -4,7 +4,9 @@
 // SI units: T in K, p in Pa, h in J/kg, s in J/(kg K); x without unit.
 // Failures: ErrorNoRoot when the temperature bisection reaches the iteration limit, or can
 // halve its bracket no further, without closing it to the tolerance, and at once for a
-// mixture enthalpy that is not finite (arguments that are not); ErrorOutOfRange when an
+// mixture enthalpy that is not finite (arguments that are not); ErrorOutOfRange when the
+// bisection closes on the lower end of its bracket (the ice point 273.15 K of the whole line)
+// where the mixture does not reproduce (h,s), a pair below the triple line, and when an
 // expansion does not end in the two-phase region; codes of the saturated states and of the
 // (p,T), (p,T,x) and (p,s) operations pass through.
 #pragma once
