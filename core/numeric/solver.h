@@ -218,6 +218,61 @@ void SolveNewton2OnSteps(const CalcSettings& s, double& x, double& y, double bou
   }
 }
 
+// The residuals alone of a system of two equations at a point.
+struct Residuals2 {
+  double r1, r2;
+};
+
+// Two-dimensional Newton that keeps its Jacobian while the steps made with it converge fast,
+// and stops on the residuals: Linearise (as System of SolveNewton2; its `converged` is not
+// read) gives residuals and Jacobian at (x, y), Residuals gives the residuals alone,
+// Residuals2(double& x, double& y); both may first move x, y into their domain. Each point
+// evaluated counts as one step of the iteration limit, and the step from it is taken in any
+// case; where the residuals of the point lay strictly within their bounds (|r1| < bound1,
+// |r2| < bound2), the point after that step is the result, as in SolveNewton2.
+// After every step the residuals alone are evaluated at the new point: where the step has
+// brought their size (the larger of the two, each in units of its bound) down by kChordGain
+// or more, or within the bounds, the next step keeps the Jacobian (a chord step: near the
+// root its error is the change of the Jacobian since the linearisation, of the order of the
+// gain of the Newton step before, so that it gains about as much again); otherwise the point
+// is linearised anew, and the residuals alone are tried again only after a Newton step that
+// gained as much. From the start of a backward equation this takes one linearisation and two
+// evaluations of the residuals (the last of them within the bounds) instead of three
+// linearisations.
+template <class Linearise, class Residuals>
+void SolveNewton2KeepingJacobian(const CalcSettings& s, double& x, double& y, double bound1, double bound2,
+                                 Linearise linearise, Residuals residuals) {
+  constexpr double kChordGain = 1e-2;
+  const auto within = [&](double r1, double r2) { return std::fabs(r1) < bound1 && std::fabs(r2) < bound2; };
+  const auto size = [&](double r1, double r2) { return std::fmax(std::fabs(r1) / bound1, std::fabs(r2) / bound2); };
+  IterationLimit limit(s);
+  Linearisation2 l = linearise(x, y);
+  limit.Step(x, y);
+  double last = size(l.r1, l.r2);
+  bool chord = true;
+  for (;;) {
+    const bool done = within(l.r1, l.r2);
+    const double det = l.a11 * l.a22 - l.a12 * l.a21;
+    x += (l.a12 * l.r2 - l.a22 * l.r1) / det;
+    y += (l.a21 * l.r1 - l.a11 * l.r2) / det;
+    if (done) return;
+    limit.Step(x, y);
+    const double before = last;
+    if (chord) {
+      const Residuals2 r = residuals(x, y);
+      last = size(r.r1, r.r2);
+      if (last <= kChordGain * before || within(r.r1, r.r2)) {
+        l.r1 = r.r1;
+        l.r2 = r.r2;
+        continue;
+      }
+    }
+    l = linearise(x, y);
+    last = size(l.r1, l.r2);
+    chord = last <= kChordGain * before;
+  }
+}
+
 // Newton's method on f(x) = target that stops on the value: the pass whose f lies within
 // `band` of the target (|f - target| < band) still takes its step, and the x after that
 // step is the result. FS is callable as void(double x, double& f, double& dfdx).
