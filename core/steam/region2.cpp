@@ -428,19 +428,22 @@ SolvedState PT2HS(const CalcSettings& settings, double h, double s) {
 SolvedState RefineRegion2HS(const CalcSettings& settings, double h, double s, double p, double T) {
   const double epsH = settings.m_tolerance * h;
   const double epsS = settings.m_tolerance * s;
-  SolveNewton2(
-      settings, p, T,
+  SolveNewton2KeepingJacobian(
+      settings, p, T, epsH, epsS,
       [&](double& pp, double& TT) {
         // ln(pi) must stay finite.
         if (pp < DBL_EPSILON) pp = DBL_EPSILON;
         const Gamma g = Equation::AtPT<kSum | kSumX | kSumY | kSumYY | kSumXY>(pp, TT);
         const double v = Equation::Volume(g, TT), dvdT = Equation::VolumeSlopeT(g, TT);
         const double cp = Equation::IsobaricHeat(g, TT);
-        const double rh = Equation::Enthalpy(g) - h, rs = Equation::Entropy(g, TT) - s;
-        return Linearisation2{rh, rs, v - TT * dvdT, cp, -dvdT, cp / TT,
-                              std::fabs(rh) < epsH && std::fabs(rs) < epsS};
+        return Linearisation2{Equation::Enthalpy(g) - h, Equation::Entropy(g, TT) - s, v - TT * dvdT, cp, -dvdT,
+                              cp / TT, false};
       },
-      [](double&, double&) {});
+      [&](double& pp, double& TT) {
+        if (pp < DBL_EPSILON) pp = DBL_EPSILON;
+        const Gamma g = Equation::AtPT<kSum | kSumY>(pp, TT);
+        return Residuals2{Equation::Enthalpy(g) - h, Equation::Entropy(g, TT) - s};
+      });
   return SolvedState::PressureTemperature(2, p, T);
 }
 
