@@ -392,14 +392,13 @@ TEST(Region1SolverTest, T1PSCases) {
 }
 
 // The points RefineRegion1HS evaluates, replayed from the public properties: Newton, whose
-// Jacobian is kept while the steps made with it gain a factor of 100 in the residuals (or
-// bring them within the thresholds), ending one step beyond the first point whose residuals
-// meet the thresholds.
+// Jacobian is kept where a chord step is expected to bring the residuals within the
+// thresholds (residuals of 2 r^2 / r0 after residuals r, r0 at the point before), ending
+// one step beyond the first point whose residuals meet the thresholds.
 int RefineStepsHS(double h, double entropy, double p, double T, double tolerance) {
   const double epsH = std::fabs(h) > 10000.0 ? std::fabs(tolerance * h) : tolerance * 10000.0;
   const double epsS = std::fabs(entropy) > 10.0 ? std::fabs(tolerance * entropy) : tolerance * 10000.0;
-  double a = 0, b = 0, c = 0, d = 0, last = 0;
-  bool chord = false;
+  double a = 0, b = 0, c = 0, d = 0, last = 0, expected = 0;
   for (int i = 1; i < 1000; ++i) {
     StateProperties r;
     region1::AllProperties1PT(p, T, r);
@@ -407,10 +406,14 @@ int RefineStepsHS(double h, double entropy, double p, double T, double tolerance
     const double before = last;
     last = std::fmax(std::fabs(rh) / epsH, std::fabs(rs) / epsS);
     const bool within = std::fabs(rh) < epsH && std::fabs(rs) < epsS;
-    const bool gained = last <= 1e-2 * before;
-    if (!(chord && (gained || within))) {  // a new linearisation; a chord step may follow
+    // Only the residuals where a chord step was expected to end within the thresholds; the
+    // Jacobian kept where they bear that out.
+    const bool residualsAlone = i > 1 && (expected == 0 || 2 * expected * expected < before);
+    if (residualsAlone && (within || 2 * last * last < before)) {
+      expected = 2 * last * last / before;
+    } else {
       a = r.dhdpT, b = r.dhdTp, c = r.dsdpT, d = r.dsdTp;
-      chord = i == 1 || gained;
+      expected = i == 1 ? 0 : last * last / before;
     }
     const double det = a * d - b * c;
     p += -(rh * d - b * rs) / det;
