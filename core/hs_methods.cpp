@@ -214,12 +214,14 @@ double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*th
 
 // The wet-state solution clamps its vapour fraction and so finds a "temperature" for any
 // pair; a pair outside the two-phase region has none and is refused in every mode, as by XHS.
-static ErrorCode RequireTwoPhaseHS(double h, double s) { return RegionHS(h, s) != 4 ? ErrorOutOfRange : ErrorNone; }
+static ErrorCode RequireTwoPhaseHS(const CalcSettings& settings, double h, double s) {
+  return CheckedRegionHS(settings, h, s) != 4 ? ErrorOutOfRange : ErrorNone;
+}
 
 double CLibraryContext::qelTSHS(double h, double s, PositiveResult positive) {
   return RunSolved(positive, [&] { return CheckRangeHS(h, s); },
                    [&]() -> Refusable<Solved<double>> {
-                     if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+                     if (const ErrorCode refusal = RequireTwoPhaseHS(*this, h, s)) return Refusal{refusal};
                      const SolvedState solved = steam::TSHS(*this, h, s);
                      return Solved<double>{solved.T, solved};
                    },
@@ -231,7 +233,7 @@ double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x, Posit
   return RunWithOutputs<2>(
       positive, outs, [&] { return CheckRangeHS(h, s); },
       [&](double(&values)[2]) -> Refusable<double> {
-        if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+        if (const ErrorCode refusal = RequireTwoPhaseHS(*this, h, s)) return Refusal{refusal};
         const SolvedState wet = WetStateHS(*this, h, s);
         values[0] = wet.T;
         values[1] = wet.x;

@@ -34,18 +34,6 @@ LineFraction FractionByEntropy(const CalcSettings& settings, double s, double T)
 
 double ClampFraction(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
 
-// Whether the mixture at T reproduces (h,s) to the tolerance: its fraction by s within the
-// tolerance of [0, 1] (else s lies off the line at T) and its enthalpy within the tolerance
-// of the enthalpy of vaporisation (h itself comes down to zero at the triple point, and is no
-// scale there).
-bool MixtureReproduces(const CalcSettings& settings, double h, double s, double T) {
-  const LineFraction line = FractionByEntropy(settings, s, T);
-  const double x = ClampFraction(line.x);
-  const double hx = (1.0 - x) * line.hLiquid + x * line.hVapour;
-  const double tolerance = settings.m_tolerance;
-  return line.x >= -tolerance && line.x <= 1.0 + tolerance &&
-         std::fabs(hx - h) <= tolerance * (line.hVapour - line.hLiquid);
-}
 
 // The two-phase end state at p1 after the enthalpy h1 = h0 - (h0 - h1s) efficiency.
 SolvedState EndState(const CalcSettings& settings, double h0, double s0, double p1, double efficiency) {
@@ -59,6 +47,21 @@ SolvedState EndState(const CalcSettings& settings, double h0, double s0, double 
 }
 
 }  // namespace
+
+// The fraction by s within kMixtureSlack tolerances of [0, 1] (else s lies off the line at
+// T) and the enthalpy within as many of h or of the enthalpy of vaporisation, the larger (h
+// comes down to zero at the triple point, the enthalpy of vaporisation at the critical
+// point; neither is a scale there). The bisection finds T to the tolerance in h, which
+// leaves the fraction by s of a state on the vapour line some tolerances beyond 1.
+bool MixtureReproduces(const CalcSettings& settings, double h, double s, double T) {
+  constexpr double kMixtureSlack = 1000;
+  const LineFraction line = FractionByEntropy(settings, s, T);
+  const double x = ClampFraction(line.x);
+  const double hx = (1.0 - x) * line.hLiquid + x * line.hVapour;
+  const double tolerance = kMixtureSlack * settings.m_tolerance;
+  return line.x >= -tolerance && line.x <= 1.0 + tolerance &&
+         std::fabs(hx - h) <= tolerance * std::fmax(std::fabs(h), line.hVapour - line.hLiquid);
+}
 
 SolvedState WetTemperatureBisection(const CalcSettings& settings, double h, double s, double lowerT, double upperT) {
   double Ta = lowerT;

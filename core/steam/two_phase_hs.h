@@ -27,6 +27,9 @@ constexpr double kWetBisectionEntropyLimit = 5210.88782493073;
 // state: region 4, T and x.
 SolvedState WetTemperatureBisection(const CalcSettings& settings, double h, double s, double lowerT, double upperT);
 
+// Whether the mixture at T with the vapour fraction of s reproduces (h,s) to the tolerance.
+bool MixtureReproduces(const CalcSettings& settings, double h, double s, double T);
+
 // T and x of the wet state (h,s). Above kWetBisectionEntropyLimit, x is the unclamped
 // fraction by s at the solved T.
 SolvedState WetStateHS(const CalcSettings& settings, double h, double s);

@@ -310,6 +310,46 @@ TEST_F(HsApi, StatesOutsideTheirRegionAreRefused) {
   }
 }
 
+// The (h,s) region selection decides the two-phase region by the auxiliary boundary
+// equations h'(s) and h''(s), which put single-phase states within about 1e-4 of the
+// saturation pressure on the wet side: once solved as wet steam, T up to 6 mK and p 776 Pa
+// low at 15.9 MPa. In tolerance mode the decision is checked against the basic equations
+// near that boundary; states on both sides of the line solve to their own p and T, wet
+// states next to it stay wet.
+TEST_F(HsApi, StatesNextToTheSaturationLine) {
+  const StatePT kRepro[] = {{15891573.73, 619.95809}, {15982856.24, 620.41413}};
+  for (const StatePT& state : kRepro) {
+    const double h = calculator.HPT(state.p, state.T), s = calculator.SPT(state.p, state.T);
+    EXPECT_NEAR(qelTHS(h, s), state.T, 1e-9 * state.T);
+    EXPECT_NEAR(qelPHS(h, s), state.p, 1e-8 * state.p);
+    EXPECT_EQ(qelXHS(h, s), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+  }
+  // Once up to 4.8 mK off within 1e-4 of p_s near 622 K; now within 3 uK everywhere (the
+  // last microkelvins those of the backward start where T hardly depends on h and s).
+  for (double T = 275; T < 646; T += 6.1) {
+    const double ps = SaturationPressure(T);
+    for (double offset : {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+      for (double p : {ps * (1 + offset), ps * (1 - offset)}) {
+        const double h = calculator.HPT(p, T), s = calculator.SPT(p, T);
+        SCOPED_TRACE(::testing::Message() << p << " Pa, " << T << " K");
+        EXPECT_NEAR(qelTHS(h, s), T, 1e-5);
+        EXPECT_EQ(qelGETLASTERROR(), 0);
+      }
+    }
+    // x from 1e-4 to 1 - 1e-4: closer to the lines the auxiliary boundary puts some wet
+    // pairs into region 1 or 2 (at 567.8 K, x = 1 - 1e-6: region 2, 0.25 mK off), the
+    // other way round, which this check does not reach.
+    for (double x : {1e-4, 0.5, 1 - 1e-4}) {
+      const double h = HSTX(settings, T, x), s = SSTX(settings, T, x);
+      SCOPED_TRACE(::testing::Message() << "wet at " << T << " K, x = " << x);
+      EXPECT_NEAR(qelXHS(h, s), x, 1e-6);
+      EXPECT_EQ(qelGETLASTERROR(), 0);
+      EXPECT_NEAR(qelTHS(h, s), T, 1e-6);
+    }
+  }
+}
+
 TEST_F(HsApi, WetStateMembers) {
   settings.m_checkRangeMode = 0;
   const double h = HSTX(settings, 420, 0.7);
