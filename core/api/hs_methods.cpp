@@ -5,6 +5,7 @@
 // of ice Ih.
 #include "library_context.h"
 #include "ph_ps_checks.h"
+#include "steam/b23.h"
 #include "steam/dispatch_hs.h"
 #include "steam/hs_boundaries.h"
 #include "steam/melting_curve.h"
@@ -17,6 +18,7 @@
 #include "steam/saturation.h"
 #include "steam/sublimation_curve.h"
 #include "steam/two_phase_hs.h"
+#include "steam/water_constants.h"
 #include "steam/wet_steam.h"
 #include "wet_steam_checks.h"
 
@@ -48,8 +50,6 @@ constexpr double kLowestSublimationTemperature = 49.999999999999986;
 constexpr double kLowestMeltingTemperature = 251.16499999999994;
 constexpr double kHighestIceTemperature = 273.1600000000001;
 
-constexpr double kCriticalPressure = 22.064e6;
-constexpr double kCriticalTemperature = 647.096;
 constexpr double kLowestPhaseTemperature = 273.15;
 
 using PropertyOfHS = Solved<double> (*)(const CSteamCalculator&, double, double);
@@ -58,16 +58,51 @@ using PropertyOfHS = Solved<double> (*)(const CSteamCalculator&, double, double)
 using PositivePair = PositiveOutputs<0x3>;
 using PositiveFirstOfPair = PositiveOutputs<0x1>;
 
-// The solved-state rule: both solved values reported, and within the wide (p,T) range.
+// The region whose equation solved an (h,s) pair must hold the state it found, to the 0.1 %
+// of the wide (p,T) check. Inside the (h,s) input range but above 100 MPa each region's
+// Newton finds roots of its equation extrapolated far outside the region (a region-2 state
+// at 2263 K, a region-3 state at 454 K) whose (p,T) still lie in the (p,T) range. States
+// that the (h,s) region selection puts on the wrong side of a boundary lie within 0.01 % of
+// it in T (or of the B23 pressure).
+constexpr double kRegionMarginBelow = 0.999, kRegionMarginAbove = 1.001;
+constexpr double kTemperature13 = 623.15;  // K, regions 1 and 3
+constexpr double kTemperature25 = 1073.15;  // K, regions 2 and 5
+
+ErrorCode CheckRegionOfSolvedState(const SolvedState& solved) {
+  const double p = solved.p, T = solved.T;
+  switch (solved.region) {
+    case 1:
+      return T > kTemperature13 * kRegionMarginAbove ? ErrorOutOfRange : ErrorNone;
+    case 2:
+      return T > kTemperature25 * kRegionMarginAbove ||
+                     (T > kTemperature13 && p > B23Pressure(T) * kRegionMarginAbove)
+                 ? ErrorOutOfRange
+                 : ErrorNone;
+    case 3:
+      return T < kTemperature13 * kRegionMarginBelow ||
+                     (p > kSaturationPressure62315 && T > B23Temperature(p) * kRegionMarginAbove)
+                 ? ErrorOutOfRange
+                 : ErrorNone;
+    case 5:
+      return T < kTemperature25 * kRegionMarginBelow ? ErrorOutOfRange : ErrorNone;
+    default:
+      return ErrorNone;
+  }
+}
+
+// The solved-state rule: both solved values reported, within the wide (p,T) range and in
+// the region that solved them.
 ErrorCode CheckSolvedState(const SolvedState& solved) {
   if (!solved.TSolved || !solved.pSolved) return ErrorBadParameters;
-  return CLibraryContext::CheckRangePTWide(solved.p, solved.T);
+  if (const ErrorCode refusal = CLibraryContext::CheckRangePTWide(solved.p, solved.T)) return refusal;
+  return CheckRegionOfSolvedState(solved);
 }
 
 // The same in the transport range.
 ErrorCode CheckSolvedTransportState(const SolvedState& solved, bool conductivity) {
   if (!solved.TSolved || !solved.pSolved) return ErrorBadParameters;
-  return CheckRangeTransportWide(solved.p, solved.T, conductivity);
+  if (const ErrorCode refusal = CheckRangeTransportWide(solved.p, solved.T, conductivity)) return refusal;
+  return CheckRegionOfSolvedState(solved);
 }
 
 template <class Expected = NothingPositive>
@@ -116,7 +151,9 @@ double CLibraryContext::qelTHS(double h, double s, PositiveResult positive) {
   return RunSolved(
       positive, [h, s] { return CheckRangeHS(h, s); }, [this, h, s] { return THS(m_calculator, h, s); },
       [](const SolvedState& solved) {
-        return solved.pSolved ? CheckRangePTWide(solved.p, solved.T) : ErrorBadParameters;
+        if (!solved.pSolved) return ErrorBadParameters;
+        if (const ErrorCode refusal = CheckRangePTWide(solved.p, solved.T)) return refusal;
+        return CheckRegionOfSolvedState(solved);
       });
 }
 
@@ -144,9 +181,18 @@ double SolvedPair(CLibraryContext& context, Expected positive, double* first, do
 }  // namespace
 
 double CLibraryContext::qelPTHS(double h, double s, double* p, double* T, PositivePair positive) {
+  int region = 0;
   return SolvedPair(
-      *this, positive, p, T, &SolvedState::p, [&] { return CheckRangeHS(h, s); }, [&] { return PTHS(m_calculator, h, s); },
-      [](const double(&solved)[2]) { return CheckRangePTWide(solved[0], solved[1]); });
+      *this, positive, p, T, &SolvedState::p, [&] { return CheckRangeHS(h, s); },
+      [&] {
+        const SolvedState solved = PTHS(m_calculator, h, s);
+        region = solved.region;
+        return solved;
+      },
+      [&region](const double(&solved)[2]) {
+        if (const ErrorCode refusal = CheckRangePTWide(solved[0], solved[1])) return refusal;
+        return CheckRegionOfSolvedState({.region = region, .p = solved[0], .T = solved[1]});
+      });
 }
 
 double CLibraryContext::qelVHS(double h, double s, PositiveResult positive) {
@@ -168,12 +214,14 @@ double CLibraryContext::qelKINVISHS(double h, double s) { return TransportHS(*th
 
 // The wet-state solution clamps its vapour fraction and so finds a "temperature" for any
 // pair; a pair outside the two-phase region has none and is refused in every mode, as by XHS.
-static ErrorCode RequireTwoPhaseHS(double h, double s) { return RegionHS(h, s) != 4 ? ErrorOutOfRange : ErrorNone; }
+static ErrorCode RequireTwoPhaseHS(const CalcSettings& settings, double h, double s) {
+  return CheckedRegionHS(settings, h, s) != 4 ? ErrorOutOfRange : ErrorNone;
+}
 
 double CLibraryContext::qelTSHS(double h, double s, PositiveResult positive) {
   return RunSolved(positive, [&] { return CheckRangeHS(h, s); },
                    [&]() -> Refusable<Solved<double>> {
-                     if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+                     if (const ErrorCode refusal = RequireTwoPhaseHS(*this, h, s)) return Refusal{refusal};
                      const SolvedState solved = steam::TSHS(*this, h, s);
                      return Solved<double>{solved.T, solved};
                    },
@@ -185,7 +233,7 @@ double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x, Posit
   return RunWithOutputs<2>(
       positive, outs, [&] { return CheckRangeHS(h, s); },
       [&](double(&values)[2]) -> Refusable<double> {
-        if (const ErrorCode refusal = RequireTwoPhaseHS(h, s)) return Refusal{refusal};
+        if (const ErrorCode refusal = RequireTwoPhaseHS(*this, h, s)) return Refusal{refusal};
         const SolvedState wet = WetStateHS(*this, h, s);
         values[0] = wet.T;
         values[1] = wet.x;

@@ -266,6 +266,63 @@ void SolveNewton2OnStepsPredicted(const CalcSettings& s, double& x, double& y, d
   SolveNewton2OnStepsUntil<true>(s, x, y, boundX, boundY, system);
 }
 
+// The residuals alone of a system of two equations at a point.
+struct Residuals2 {
+  double r1, r2;
+};
+
+// Two-dimensional Newton that keeps its Jacobian where a step made with it is expected to
+// bring the residuals within their bounds, and stops on the residuals: Linearise (as System
+// of SolveNewton2; its `converged` is not read) gives residuals and Jacobian at (x, y),
+// Residuals gives the residuals alone, Residuals2(double& x, double& y); both may first move
+// x, y into their domain. Each point evaluated counts as one step of the iteration limit,
+// and the step from it is taken in any case; where the residuals of the point lay strictly
+// within their bounds (|r1| < bound1, |r2| < bound2), the point after that step is the
+// result, as in SolveNewton2.
+// Near the root a Newton step from residuals of size r (the larger of the two, each in units
+// of its bound) leaves about r^2 / r0 (r0 the size at the point before), and a step with a
+// kept Jacobian (a chord step) about 2 r^2 / r0: its error is the change of the Jacobian
+// since the linearisation, which the gain of the step before measures. At a point where the
+// chord step is expected to end within the bounds only the residuals are evaluated, and the
+// step keeps the Jacobian where they bear that out (or already lie within the bounds);
+// otherwise the point is linearised. These expectations choose only what is evaluated,
+// never the result. From the start of a backward equation this takes one linearisation and
+// two evaluations of the residuals instead of three linearisations, and no more points than
+// Newton's method where its first steps converge slowly.
+template <class Linearise, class Residuals>
+void SolveNewton2KeepingJacobian(const CalcSettings& s, double& x, double& y, double bound1, double bound2,
+                                 Linearise linearise, Residuals residuals) {
+  const auto within = [&](double r1, double r2) { return std::fabs(r1) < bound1 && std::fabs(r2) < bound2; };
+  const auto size = [&](double r1, double r2) { return std::fmax(std::fabs(r1) / bound1, std::fabs(r2) / bound2); };
+  IterationLimit limit(s);
+  Linearisation2 l = linearise(x, y);
+  limit.Step(x, y);
+  double last = size(l.r1, l.r2);
+  double expected = 0;  // the size expected after the step; 0: not known (after the first point)
+  for (;;) {
+    const bool done = within(l.r1, l.r2);
+    const double det = l.a11 * l.a22 - l.a12 * l.a21;
+    x += (l.a12 * l.r2 - l.a22 * l.r1) / det;
+    y += (l.a21 * l.r1 - l.a11 * l.r2) / det;
+    if (done) return;
+    limit.Step(x, y);
+    const double before = last;
+    if (expected == 0 || 2 * expected * expected < before) {
+      const Residuals2 r = residuals(x, y);
+      last = size(r.r1, r.r2);
+      if (2 * last * last < before || within(r.r1, r.r2)) {
+        l.r1 = r.r1;
+        l.r2 = r.r2;
+        expected = 2 * last * last / before;
+        continue;
+      }
+    }
+    l = linearise(x, y);
+    last = size(l.r1, l.r2);
+    expected = last * last / before;
+  }
+}
+
 // Newton's method on f(x) = target that stops on the value: the pass whose f lies within
 // `band` of the target (|f - target| < band) still takes its step, and the x after that
 // step is the result. FS is callable as void(double x, double& f, double& dfdx).

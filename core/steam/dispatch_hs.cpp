@@ -16,11 +16,29 @@
 namespace qel::steam {
 
 namespace {
+// How near the auxiliary boundary h'(s) or h''(s) a pair must lie for the region-4 decision
+// to be checked.
+constexpr double kLineBand = 1e-3;
+constexpr double kRegion13Temperature = 623.15;  // K
+}  // namespace
+
+int CheckedTwoPhaseDecision(const CalcSettings& settings, double h, double s) {
+  constexpr int region = 4;
+  const bool liquidSide = s <= region3::kCriticalEntropy;
+  const double line = liquidSide ? RoughWaterEnthalpyS(s) : RoughSteamEnthalpyS(s);
+  if (!(h >= line * (1 - kLineBand))) return region;
+  const double T = WetStateHS(settings, h, s).T;
+  if (MixtureReproduces(settings, h, s, T)) return region;
+  if (T > kRegion13Temperature) return 3;
+  return liquidSide ? 1 : 2;
+}
+
+namespace {
 
 // The solved state of an (h,s) pair: (p,T) in regions 1, 2 and 5, (rho,T) in region 3 with
 // the backward pressure, (T,x) in region 4.
 SolvedState SolveState(const CalcSettings& settings, double h, double s) {
-  switch (RegionHS(h, s)) {
+  switch (CheckedRegionHS(settings, h, s)) {
     case 1:
       return region1::PT1HS(settings, h, s);
     case 2:
@@ -94,7 +112,7 @@ double WPT(int region, double p, double T) {
 
 // The state of the pressure equation of the pair's region (in region 4 the wet state).
 SolvedState PressureState(const CalcSettings& settings, double h, double s) {
-  switch (RegionHS(h, s)) {
+  switch (CheckedRegionHS(settings, h, s)) {
     case 1: return region1::P1HS(settings, h, s);
     case 2: return region2::P2HS(settings, h, s);
     case 3: return region3::P3HS(settings, h, s);
@@ -119,7 +137,7 @@ SolvedState PressureState(const CalcSettings& settings, double h, double s) {
 
 // The state of the temperature equation of the pair's region.
 SolvedState TemperatureState(const CalcSettings& settings, double h, double s) {
-  switch (RegionHS(h, s)) {
+  switch (CheckedRegionHS(settings, h, s)) {
     case 1: return region1::PT1HS(settings, h, s);
     case 2: return region2::PT2HS(settings, h, s);
     case 3: return region3::T3HS(settings, h, s);
@@ -147,7 +165,7 @@ Solved<double> THS(const CSteamCalculator& calculator, double h, double s) {
 
 SolvedState PTHS(const CSteamCalculator& calculator, double h, double s) {
   const CalcSettings& settings = calculator.Settings();
-  switch (RegionHS(h, s)) {
+  switch (CheckedRegionHS(settings, h, s)) {
     case 1: return region1::PT1HS(settings, h, s);
     case 2: return region2::PT2HS(settings, h, s);
     case 3: return region3::PT3HS(settings, h, s);
@@ -270,7 +288,7 @@ Solved<double> KHS(const CSteamCalculator& calculator, double h, double s) {
 }
 
 double XHS(const CSteamCalculator& calculator, double h, double s) {
-  if (RegionHS(h, s) != 4) Fail(ErrorOutOfRange);
+  if (CheckedRegionHS(calculator.Settings(), h, s) != 4) Fail(ErrorOutOfRange);
   return WetStateHS(calculator.Settings(), h, s).x;
 }
 

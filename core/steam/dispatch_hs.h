@@ -10,9 +10,25 @@
 // and the bisection; ErrorOutOfRange from XHS off the two-phase region and from the
 // two-phase cp and transport mixtures in check-range mode.
 #pragma once
+#include "region_selection.h"
 #include "steam_calculator.h"
 
 namespace qel::steam {
+
+// RegionHS, with its two-phase decision checked in tolerance mode. That decision is made by
+// the auxiliary boundary equations h'(s) and h''(s), which put single-phase states within
+// about 1e-4 of the saturation pressure into the two-phase region (solved there as wet
+// steam, mK off). Within 0.1 % of the auxiliary boundary, a pair whose wet state does not
+// reproduce its h and s (its fraction by s outside [0, 1], or the mixture's enthalpy
+// another) is single-phase: liquid (region 1, or 3 above 623.15 K) on the liquid side of
+// the critical entropy, vapour (region 2, or 3) on the other. Without tolerance mode (no
+// refinement, the wet state of the backward equations) RegionHS as it stands.
+// CheckedTwoPhaseDecision is that check of a pair RegionHS puts in region 4.
+int CheckedTwoPhaseDecision(const CalcSettings& settings, double h, double s);
+inline int CheckedRegionHS(const CalcSettings& settings, double h, double s) {
+  const int region = RegionHS(h, s);
+  return region == 4 && settings.m_toleranceMode != 0 ? CheckedTwoPhaseDecision(settings, h, s) : region;
+}
 
 // Without tolerance mode the backward pressure of the region, its state completed by the
 // backward temperature of (p,h) in regions 1 to 3.

@@ -270,26 +270,24 @@ SolvedState RefineRegion1HS(const CalcSettings& s, double h, double entropy, dou
   const double tol = s.m_tolerance;
   const double epsH = std::fabs(h) > 10000.0 ? std::fabs(tol * h) : tol * 10000.0;
   const double epsS = std::fabs(entropy) > 10.0 ? std::fabs(tol * entropy) : tol * 10000.0;
-  IterationLimit limit(s);
-  for (;;) {
-    const Gamma g = Evaluate<kSum | kSumX | kSumY | kSumYY | kSumXY>(p, T);
-    const double v = VolumeOf(g, T);
-    const double cp = CpOf(g);
-    const double dvdT = DvDTOf(g);
-    const double rh = EnthalpyOf(g) - h;
-    const double rs = EntropyOf(g) - entropy;
-    // J = [[dh/dp, dh/dT], [ds/dp, ds/dT]]; (dp, dT) = -J^-1 (rh, rs) by Cramer's rule.
-    const double a = v - T * dvdT, b = cp;
-    const double c = -dvdT, d = cp / T;
-    const double det = a * d - b * c;
-    const double dp = -(rh * d - b * rs) / det;
-    const double dT = -(a * rs - c * rh) / det;
-    const double pStart = p, TStart = T;
-    p += dp;
-    T += dT;
-    limit.Step(pStart, TStart);
-    if (std::fabs(rh) < epsH && std::fabs(rs) < epsS) break;
-  }
+  SolveNewton2KeepingJacobian(
+      s, p, T, epsH, epsS,
+      [&](double& pp, double& TT) {
+        const double pi = pp / kPStar, tau = kTStar / TT;
+        const double x = 7.1 - pi, y = tau - 1.222;
+        const PartialSumPair first = NestedPartialSums<kGibbsTerms, kSum, kSumY>(x, y);
+        const PartialSumPair second = NestedPartialSums<kGibbsTerms, kSumX, kSumXY>(x, y);
+        const Gamma g{pi, tau, first.a, -second.a, 0, first.b, NestedPartialSum<kGibbsTerms, kSumYY>(x, y), -second.b};
+        const double cp = CpOf(g), dvdT = DvDTOf(g);
+        // J = [[dh/dp, dh/dT], [ds/dp, ds/dT]].
+        return Linearisation2{EnthalpyOf(g) - h, EntropyOf(g) - entropy, VolumeOf(g, TT) - TT * dvdT, cp, -dvdT,
+                              cp / TT, false};
+      },
+      [&](double& pp, double& TT) {
+        const double tau = kTStar / TT;
+        const PartialSumPair sums = NestedPartialSums<kGibbsTerms, kSum, kSumY>(7.1 - pp / kPStar, tau - 1.222);
+        return Residuals2{kRTStar * sums.b - h, R * (tau * sums.b - sums.a) - entropy};
+      });
   return SolvedState::PressureTemperature(1, p, T);
 }
 

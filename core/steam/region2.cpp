@@ -457,27 +457,47 @@ SolvedState P2HS(const CalcSettings& settings, double h, double s) {
 
 SolvedState PT2HS(const CalcSettings& settings, double h, double s) {
   // Beyond the range of the backward equations: iterate from a dilute warm vapour.
-  if (s > kEntropyHighStart) return RefineRegion2HS(settings, h, s, 100.0, 400.0);
+  if (s > kEntropyHighStart) return SolveRegion2HSFromDiluteVapour(settings, h, s);
   const double p = BackwardPHS(h, s);
   const double T = BackwardTPH(p, h);
   if (settings.m_toleranceMode == 0) return SolvedState::PressureTemperature(2, p, T);
   return RefineFromBackward(settings, h, s, p, T);
 }
 
+namespace {
+// h(p,T) = h and s(p,T) = s linearised at (p,T); ln(pi) must stay finite.
+Linearisation2 LinearisedEnthalpyEntropy(double h, double s, double& p, double T) {
+  if (p < DBL_EPSILON) p = DBL_EPSILON;
+  const Gamma g = Equation::AtPT<kSum | kSumX | kSumY | kSumYY | kSumXY>(p, T);
+  const double v = Equation::Volume(g, T), dvdT = Equation::VolumeSlopeT(g, T);
+  const double cp = Equation::IsobaricHeat(g, T);
+  return Linearisation2{Equation::Enthalpy(g) - h, Equation::Entropy(g, T) - s, v - T * dvdT, cp, -dvdT, cp / T,
+                        false};
+}
+}  // namespace
+
 SolvedState RefineRegion2HS(const CalcSettings& settings, double h, double s, double p, double T) {
+  SolveNewton2KeepingJacobian(
+      settings, p, T, settings.m_tolerance * h, settings.m_tolerance * s,
+      [&](double& pp, double& TT) { return LinearisedEnthalpyEntropy(h, s, pp, TT); },
+      [&](double& pp, double& TT) {
+        if (pp < DBL_EPSILON) pp = DBL_EPSILON;
+        const Gamma g = Equation::AtPT<kSum | kSumY>(pp, TT);
+        return Residuals2{Equation::Enthalpy(g) - h, Equation::Entropy(g, TT) - s};
+      });
+  return SolvedState::PressureTemperature(2, p, T);
+}
+
+SolvedState SolveRegion2HSFromDiluteVapour(const CalcSettings& settings, double h, double s) {
   const double epsH = settings.m_tolerance * h;
   const double epsS = settings.m_tolerance * s;
+  double p = 100.0, T = 400.0;
   SolveNewton2(
       settings, p, T,
       [&](double& pp, double& TT) {
-        // ln(pi) must stay finite.
-        if (pp < DBL_EPSILON) pp = DBL_EPSILON;
-        const Gamma g = Equation::AtPT<kSum | kSumX | kSumY | kSumYY | kSumXY>(pp, TT);
-        const double v = Equation::Volume(g, TT), dvdT = Equation::VolumeSlopeT(g, TT);
-        const double cp = Equation::IsobaricHeat(g, TT);
-        const double rh = Equation::Enthalpy(g) - h, rs = Equation::Entropy(g, TT) - s;
-        return Linearisation2{rh, rs, v - TT * dvdT, cp, -dvdT, cp / TT,
-                              std::fabs(rh) < epsH && std::fabs(rs) < epsS};
+        Linearisation2 l = LinearisedEnthalpyEntropy(h, s, pp, TT);
+        l.converged = std::fabs(l.r1) < epsH && std::fabs(l.r2) < epsS;
+        return l;
       },
       [](double&, double&) {});
   return SolvedState::PressureTemperature(2, p, T);

@@ -82,8 +82,13 @@ SolvedState P2HS(const CalcSettings& settings, double h, double s);
 // p and T from (h,s).
 SolvedState PT2HS(const CalcSettings& settings, double h, double s);
 
-// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the start (p, T). Throws ErrorNoRoot.
+// 2-D Newton in (p,T) on h(p,T) = h, s(p,T) = s from the start (p, T), near the state (a
+// start of the backward equations): it keeps its first Jacobian while that converges.
+// Throws ErrorNoRoot.
 SolvedState RefineRegion2HS(const CalcSettings& settings, double h, double s, double p, double T);
+// The same by plain Newton steps from a dilute warm vapour (100 Pa, 400 K), for pairs beyond
+// the range of the backward equations (in either tolerance mode).
+SolvedState SolveRegion2HSFromDiluteVapour(const CalcSettings& settings, double h, double s);
 
 // 2-D Newton in (p,T) on v(p,T) = 1/rho, h(p,T) = h from the start (p, T). Throws
 // ErrorNoRoot.

@@ -35,6 +35,7 @@ LineFraction FractionByEntropy(const CalcSettings& settings, double s, double T)
 
 double ClampFraction(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
 
+
 // The two-phase end state at p1 after the enthalpy h1 = h0 - (h0 - h1s) efficiency.
 SolvedState EndState(const CalcSettings& settings, double h0, double s0, double p1, double efficiency) {
   const double h1s = HPS(settings, p1, s0).value;
@@ -48,18 +49,37 @@ SolvedState EndState(const CalcSettings& settings, double h0, double s0, double 
 
 }  // namespace
 
+// The fraction by s within kMixtureSlack tolerances of [0, 1] (else s lies off the line at
+// T) and the enthalpy within as many of h or of the enthalpy of vaporisation, the larger (h
+// comes down to zero at the triple point, the enthalpy of vaporisation at the critical
+// point; neither is a scale there). The bisection finds T to the tolerance in h, which
+// leaves the fraction by s of a state on the vapour line some tolerances beyond 1.
+bool MixtureReproduces(const CalcSettings& settings, double h, double s, double T) {
+  constexpr double kMixtureSlack = 1000;
+  const LineFraction line = FractionByEntropy(settings, s, T);
+  const double x = ClampFraction(line.x);
+  const double hx = (1.0 - x) * line.hLiquid + x * line.hVapour;
+  const double tolerance = kMixtureSlack * settings.m_tolerance;
+  return line.x >= -tolerance && line.x <= 1.0 + tolerance &&
+         std::fabs(hx - h) <= tolerance * std::fmax(std::fabs(h), line.hVapour - line.hLiquid);
+}
+
 SolvedState WetTemperatureBisection(const CalcSettings& settings, double h, double s, double lowerT, double upperT) {
   double Ta = lowerT;
   double Tb = upperT;
   double hx = 0.0;
   double T = 0.0, x = NAN;
   int passes = 0;
-  bool stalled = false;
+  bool stalled = false, atIcePoint = false;
   do {
     const double Tm = 0.5 * Ta + 0.5 * Tb;
     T = Tm;
     ++passes;
-    if (Tm == kCriticalT || Tm == kIcePointT) break;
+    if (Tm == kCriticalT) break;
+    if (Tm == kIcePointT) {
+      atIcePoint = true;
+      break;
+    }
     const double TaBefore = Ta, TbBefore = Tb;
     if (Tm > kCriticalT) {
       // No saturated state lies above the critical temperature: the root is below.
@@ -88,6 +108,10 @@ SolvedState WetTemperatureBisection(const CalcSettings& settings, double h, doub
   if ((stalled || passes >= settings.m_maxIteration) && std::fabs(Tb - Ta) > settings.m_tolerance * T) {
     Fail(ErrorNoRoot);
   }
+  // A bracket that closed on its lower end (the ice point, or the lower end of a narrow
+  // bracket) without meeting the stop test may hold no root at all: a pair below the triple
+  // line, whose mixture at that end has quite another enthalpy, is no state of water.
+  if ((atIcePoint || (stalled && Ta == lowerT)) && !MixtureReproduces(settings, h, s, T)) Fail(ErrorOutOfRange);
   return {.TSolved = true, .region = 4, .T = T, .x = x};
 }
 

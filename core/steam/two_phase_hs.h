@@ -4,7 +4,9 @@
 // SI units: T in K, p in Pa, h in J/kg, s in J/(kg K); x without unit.
 // Failures: ErrorNoRoot when the temperature bisection reaches the iteration limit, or can
 // halve its bracket no further, without closing it to the tolerance, and at once for a
-// mixture enthalpy that is not finite (arguments that are not); ErrorOutOfRange when an
+// mixture enthalpy that is not finite (arguments that are not); ErrorOutOfRange when the
+// bisection closes on the lower end of its bracket (the ice point 273.15 K of the whole line)
+// where the mixture does not reproduce (h,s), a pair below the triple line, and when an
 // expansion does not end in the two-phase region; codes of the saturated states and of the
 // (p,T), (p,T,x) and (p,s) operations pass through.
 #pragma once
@@ -24,6 +26,9 @@ constexpr double kWetBisectionEntropyLimit = 5210.88782493073;
 // ice-point temperature the state's x is that of the previous pass (NaN before any). The
 // state: region 4, T and x.
 SolvedState WetTemperatureBisection(const CalcSettings& settings, double h, double s, double lowerT, double upperT);
+
+// Whether the mixture at T with the vapour fraction of s reproduces (h,s) to the tolerance.
+bool MixtureReproduces(const CalcSettings& settings, double h, double s, double T);
 
 // T and x of the wet state (h,s). Above kWetBisectionEntropyLimit, x is the unclamped
 // fraction by s at the solved T.

@@ -191,6 +191,165 @@ TEST_F(HsApi, WetStatesUpToTheCriticalPoint) {
   }
 }
 
+// Below the triple line no state of water has the pair's h and s. The wet-state bisection
+// then closes on its lower end, the ice point 273.15 K (or, above s''(623.15 K), on the
+// lower end of its bracket around T_sat(h,s)), where the mixture has quite another enthalpy:
+// once answered as wet steam at 273.15 K with code 0 (h 1e4 J/kg as x = 0.109 at 273.15 K,
+// whose h is 273 kJ/kg). Refused as out of range, in both modes of either setting; real wet
+// states at and just above the ice point still solve.
+TEST_F(HsApi, PairsBelowTheTripleLineHaveNoWetState) {
+  struct Pair {
+    double h, s;
+  };
+  const Pair kBelow[] = {{1e4, 1000}, {13985.1, 5151.8}, {1e5, 6000}, {1e5, 8000}, {2e5, 9000},
+                         {5e5, 7000}, {1.0, 100},        {1e3, 20}};
+  for (int checkRange : {1, 0}) {
+    for (int mode : {1, 0}) {
+      qelSETCHECKRANGEMODE(checkRange);
+      qelSETTOLERANCEMODE(mode);
+      for (const Pair& pair : kBelow) {
+        SCOPED_TRACE(::testing::Message() << "h=" << pair.h << " s=" << pair.s << " check-range mode " << checkRange
+                                          << " tolerance mode " << mode);
+        ASSERT_EQ(qelWATERSTATEAREAHS(pair.h, pair.s), 4);
+        // Without tolerance mode the pairs above s''(623.15 K) keep the saturation temperature
+        // of the backward equation, raised to the triple point: no bisection, no residual.
+        if (mode == 0 && pair.s > 5210.88782493073) continue;
+        for (const Member& m : kMembers) {
+          if (m.f(pair.h, pair.s) != -1 || qelGETLASTERROR() != qel::ErrorOutOfRange) ADD_FAILURE() << m.name;
+        }
+        for (Export f : {qelXHS, qelTSHS}) {
+          EXPECT_EQ(f(pair.h, pair.s), -1);
+          EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+        }
+        double T = 7, x = 7;
+        EXPECT_EQ(qelTXSHS(pair.h, pair.s, &T, &x), -1);
+        EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+      }
+    }
+  }
+  qelSETCHECKRANGEMODE(1);
+  qelSETTOLERANCEMODE(1);
+  for (double T0 : {273.15, 273.15 + 1e-9, 273.15 + 1e-6, 273.155, 273.16, 273.17, 274.0}) {
+    for (double x0 : {1e-6, 1e-3, 0.1, 0.5, 0.9, 1.0 - 1e-6}) {
+      const double h = HSTX(settings, T0, x0), s = SSTX(settings, T0, x0);
+      if (qelWATERSTATEAREAHS(h, s) != 4) continue;
+      SCOPED_TRACE(::testing::Message() << "T=" << T0 << " x=" << x0);
+      EXPECT_NEAR(qelTHS(h, s), T0, 1e-9 * T0);
+      EXPECT_EQ(qelGETLASTERROR(), 0);
+      EXPECT_NEAR(qelXHS(h, s), x0, 1e-9);
+      EXPECT_EQ(qelGETLASTERROR(), 0);
+    }
+  }
+}
+
+// Above 100 MPa, yet inside the (h,s) input range, the Newton iteration of a region finds
+// roots of its equation extrapolated far outside the region, whose (p,T) lie within the
+// (p,T) range: once answered with code 0 (a region-2 state at 2257 K with u = -1.3e8 J/kg, a
+// region-3 state at 454 K, a region-1 state at 829 K). The end check tests the state
+// against the region that solved it; states on both sides of the boundaries of the regions
+// still solve.
+TEST_F(HsApi, StatesOutsideTheirRegionAreRefused) {
+  struct Pair {
+    double h, s;
+  };
+  const Pair kOutside[] = {{2872347.36, 3863.28}, {3805524.85, 5597.48}, {3809125.05, 5516.37},
+                           {3967834.80, 5468.08}, {1142181.83, 2373.472}, {2816616.39, 3363.729},
+                           {2053542.14, 3869.715}};
+  for (const Pair& pair : kOutside) {
+    SCOPED_TRACE(::testing::Message() << "h=" << pair.h << " s=" << pair.s);
+    for (const Member& m : kMembers) {
+      // Some of them end in no root of the region's equation at all (code 3).
+      EXPECT_EQ(m.f(pair.h, pair.s), -1) << m.name;
+      EXPECT_NE(qelGETLASTERROR(), 0) << m.name;
+    }
+    double p = 7, T = 7;
+    EXPECT_EQ(qelPTHS(pair.h, pair.s, &p, &T), -1);
+    EXPECT_NE(qelGETLASTERROR(), 0);
+  }
+  for (const Pair& pair : {kOutside[2], kOutside[3], kOutside[4], kOutside[6]}) {
+    EXPECT_EQ(qelTHS(pair.h, pair.s), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+  }
+  // With check-range mode off the extrapolated root is what the equation gives.
+  qelSETCHECKRANGEMODE(0);
+  EXPECT_NEAR(qelTHS(3809125.05, 5516.37), 2256.85, 0.01);
+  EXPECT_EQ(qelGETLASTERROR(), 0);
+  qelSETCHECKRANGEMODE(1);
+
+  // Along the 1/3 boundary (623.15 K), the B23 line and the 2/5 boundary (1073.15 K).
+  std::vector<StatePT> near;
+  for (double p = 16.6e6; p <= 100e6; p += 4.1e6) {
+    for (double dT : {-1.0, -0.1, -0.01, 0.0, 0.01, 0.1, 1.0}) {
+      near.push_back({p, 623.15 + dT});
+      const double TB23 = 572.54459862746 + std::sqrt((p / 1e6 - 13.91883977887) / 0.0010192970039326);
+      near.push_back({p, TB23 + dT});
+    }
+  }
+  for (double p = 1e4; p <= 50e6; p *= 3.3) {
+    for (double dT : {-1.0, -0.01, 0.0, 0.01, 1.0}) near.push_back({p, 1073.15 + dT});
+  }
+  for (int mode : {1, 0}) {
+    qelSETTOLERANCEMODE(mode);
+    for (const StatePT& state : near) {
+      const double h = calculator.HPT(state.p, state.T);
+      const double s = calculator.SPT(state.p, state.T);
+      SCOPED_TRACE(::testing::Message() << state.p << " Pa, " << state.T << " K, tolerance mode " << mode);
+      // The equations of two regions differ slightly on their common boundary (by 45 mK
+      // between regions 2 and 5 at 1073.15 K and 43 MPa), and the (h,s) region selection may
+      // hand a state near it to either; the round trips inside the regions are tested with
+      // the dispatch.
+      EXPECT_NEAR(qelTHS(h, s), state.T, 0.1);
+      EXPECT_EQ(qelGETLASTERROR(), 0);
+      EXPECT_NEAR(qelPHS(h, s), state.p, 5e-4 * state.p);
+      EXPECT_EQ(qelGETLASTERROR(), 0);
+      double p = 0, T = 0;
+      EXPECT_EQ(qelPTHS(h, s, &p, &T), 1.0);
+      qelVHS(h, s);
+      EXPECT_EQ(qelGETLASTERROR(), 0);
+    }
+  }
+}
+
+// The (h,s) region selection decides the two-phase region by the auxiliary boundary
+// equations h'(s) and h''(s), which put single-phase states within about 1e-4 of the
+// saturation pressure on the wet side: once solved as wet steam, T up to 6 mK and p 776 Pa
+// low at 15.9 MPa. In tolerance mode the decision is checked against the basic equations
+// near that boundary; states on both sides of the line solve to their own p and T, wet
+// states next to it stay wet.
+TEST_F(HsApi, StatesNextToTheSaturationLine) {
+  const StatePT kRepro[] = {{15891573.73, 619.95809}, {15982856.24, 620.41413}};
+  for (const StatePT& state : kRepro) {
+    const double h = calculator.HPT(state.p, state.T), s = calculator.SPT(state.p, state.T);
+    EXPECT_NEAR(qelTHS(h, s), state.T, 1e-9 * state.T);
+    EXPECT_NEAR(qelPHS(h, s), state.p, 1e-8 * state.p);
+    EXPECT_EQ(qelXHS(h, s), -1);
+    EXPECT_EQ(qelGETLASTERROR(), qel::ErrorOutOfRange);
+  }
+  // Once up to 4.8 mK off within 1e-4 of p_s near 622 K; now within 3 uK everywhere (the
+  // last microkelvins those of the backward start where T hardly depends on h and s).
+  for (double T = 275; T < 646; T += 6.1) {
+    const double ps = SaturationPressure(T);
+    for (double offset : {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+      for (double p : {ps * (1 + offset), ps * (1 - offset)}) {
+        const double h = calculator.HPT(p, T), s = calculator.SPT(p, T);
+        SCOPED_TRACE(::testing::Message() << p << " Pa, " << T << " K");
+        EXPECT_NEAR(qelTHS(h, s), T, 1e-5);
+        EXPECT_EQ(qelGETLASTERROR(), 0);
+      }
+    }
+    // x from 1e-4 to 1 - 1e-4: closer to the lines the auxiliary boundary puts some wet
+    // pairs into region 1 or 2 (at 567.8 K, x = 1 - 1e-6: region 2, 0.25 mK off), the
+    // other way round, which this check does not reach.
+    for (double x : {1e-4, 0.5, 1 - 1e-4}) {
+      const double h = HSTX(settings, T, x), s = SSTX(settings, T, x);
+      SCOPED_TRACE(::testing::Message() << "wet at " << T << " K, x = " << x);
+      EXPECT_NEAR(qelXHS(h, s), x, 1e-6);
+      EXPECT_EQ(qelGETLASTERROR(), 0);
+      EXPECT_NEAR(qelTHS(h, s), T, 1e-6);
+    }
+  }
+}
+
 TEST_F(HsApi, WetStateMembers) {
   settings.m_checkRangeMode = 0;
   const double h = HSTX(settings, 420, 0.7);

@@ -181,7 +181,13 @@ TEST(Region1ConsistencyTest, RefinedValuesWithinTheContextTolerance) {
       EXPECT_NEAR(Tph, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       EXPECT_NEAR(Tps, g.T, tolerance * g.T) << g.p << " Pa, " << g.T << " K";
       // (h,s): the residuals of the result meet the solver's thresholds; the pressure
-      // is as exact as h and s determine it.
+      // is as exact as h and s determine it. The refinement keeps its first Jacobian while
+      // that converges (a chord step from the start of the backward equations leaves
+      // residuals near the rounding of h and s) and ends one step beyond the first point
+      // within the thresholds: against full Newton steps throughout, T moves by up to 1e-13
+      // relative and p by what the rounding of h and s leaves undetermined (3e-10 relative
+      // in compressed liquid near 273 K, where h and s hardly depend on p), within the
+      // bounds below either way.
       const SolvedState pt = region1::PT1HS(s, g.h, g.s);
       const double p = pt.p, T = pt.T;
       EXPECT_NEAR(region1::H1PT(p, T), g.h, std::fmax(tolerance * std::fabs(g.h), tolerance * 1e4));
@@ -392,19 +398,34 @@ TEST(Region1SolverTest, T1PSCases) {
             coldSteps + 1);
 }
 
-// Newton steps of RefineRegion1HS replayed from the public properties.
+// The points RefineRegion1HS evaluates, replayed from the public properties: Newton, whose
+// Jacobian is kept where a chord step is expected to bring the residuals within the
+// thresholds (residuals of 2 r^2 / r0 after residuals r, r0 at the point before), ending
+// one step beyond the first point whose residuals meet the thresholds.
 int RefineStepsHS(double h, double entropy, double p, double T, double tolerance) {
   const double epsH = std::fabs(h) > 10000.0 ? std::fabs(tolerance * h) : tolerance * 10000.0;
   const double epsS = std::fabs(entropy) > 10.0 ? std::fabs(tolerance * entropy) : tolerance * 10000.0;
+  double a = 0, b = 0, c = 0, d = 0, last = 0, expected = 0;
   for (int i = 1; i < 1000; ++i) {
     StateProperties r;
     region1::AllProperties1PT(p, T, r);
     const double rh = r.h - h, rs = r.s - entropy;
-    const double a = r.dhdpT, b = r.dhdTp, c = r.dsdpT, d = r.dsdTp;
+    const double before = last;
+    last = std::fmax(std::fabs(rh) / epsH, std::fabs(rs) / epsS);
+    const bool within = std::fabs(rh) < epsH && std::fabs(rs) < epsS;
+    // Only the residuals where a chord step was expected to end within the thresholds; the
+    // Jacobian kept where they bear that out.
+    const bool residualsAlone = i > 1 && (expected == 0 || 2 * expected * expected < before);
+    if (residualsAlone && (within || 2 * last * last < before)) {
+      expected = 2 * last * last / before;
+    } else {
+      a = r.dhdpT, b = r.dhdTp, c = r.dsdpT, d = r.dsdTp;
+      expected = i == 1 ? 0 : last * last / before;
+    }
     const double det = a * d - b * c;
     p += -(rh * d - b * rs) / det;
     T += -(a * rs - c * rh) / det;
-    if (std::fabs(rh) < epsH && std::fabs(rs) < epsS) return i;
+    if (within) return i;
   }
   return -1;
 }
