@@ -52,7 +52,10 @@ constexpr double kHighestIceTemperature = 273.1600000000001;
 
 constexpr double kLowestPhaseTemperature = 273.15;
 
-using PropertyOfHS = Solved<double> (*)(const CSteamCalculator&, double, double);
+// A property of an (h,s) pair with its solved state; the members that refuse two-phase
+// pairs in check-range mode give a Refusable of it.
+template <class Outcome>
+using PropertyOfHS = Outcome (*)(const CSteamCalculator&, double, double);
 
 // The outputs of the pairs physics keeps positive: both of (p,T) and (rho,T), T of (T,x).
 using PositivePair = PositiveOutputs<0x3>;
@@ -105,15 +108,17 @@ ErrorCode CheckSolvedTransportState(const SolvedState& solved, bool conductivity
   return CheckRegionOfSolvedState(solved);
 }
 
-template <class Expected = NothingPositive>
-double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS property, Expected positive = {}) {
+template <class Outcome, class Expected = NothingPositive>
+double PropertyHS(CLibraryContext& context, double h, double s, PropertyOfHS<Outcome> property,
+                  Expected positive = {}) {
   return context.RunSolved(
       positive, [h, s] { return CheckRangeHS(h, s); },
       [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
       [](const SolvedState& solved) { return CheckSolvedState(solved); });
 }
 
-double TransportHS(CLibraryContext& context, double h, double s, bool conductivity, PropertyOfHS property) {
+double TransportHS(CLibraryContext& context, double h, double s, bool conductivity,
+                   PropertyOfHS<Refusable<Solved<double>>> property) {
   return context.RunSolved(
       [h, s] { return CheckRangeHS(h, s); },
       [&calculator = context.m_calculator, h, s, property] { return property(calculator, h, s); },
@@ -247,7 +252,12 @@ double CLibraryContext::qelTXSHS(double h, double s, double* T, double* x, Posit
 
 double CLibraryContext::qelXHS(double h, double s) {
   double x = 0.0;
-  return Run([&] { return CheckRangeHS(h, s); }, [&] { return x = XHS(m_calculator, h, s); },
+  return Run([&] { return CheckRangeHS(h, s); },
+             [&] {
+               const Refusable<double> fraction = XHS(m_calculator, h, s);
+               x = fraction.Value();
+               return fraction;
+             },
              [&] { return CheckVapourFraction(x); });
 }
 

@@ -8,15 +8,18 @@ namespace qel {
 
 namespace {
 
-using PropertyOfPTX = double (*)(const CSteamCalculator&, double, double, double);
+// A (p,T,x) property; the members refused on the saturation line in check-range mode give a
+// Refusable<double>.
+template <class Outcome>
+using PropertyOfPTX = Outcome (*)(const CSteamCalculator&, double, double, double);
 
 enum class RangeOf { State, Transport, Conductivity };
 
 // The frame of every (p,T,x) property: the vapour fraction checked first, then the state,
 // strictly or as the transport properties need it.
-template <class Expected = NothingPositive>
-double PropertyPTX(CLibraryContext& context, double p, double T, double x, RangeOf range, PropertyOfPTX property,
-                   Expected positive = {}) {
+template <class Outcome, class Expected = NothingPositive>
+double PropertyPTX(CLibraryContext& context, double p, double T, double x, RangeOf range,
+                   PropertyOfPTX<Outcome> property, Expected positive = {}) {
   return context.Run(
       positive,
       [&] {

@@ -67,6 +67,17 @@ Solved<double> AtSolvedState(const CSteamCalculator& calculator, double h, doubl
   return solved;
 }
 
+// The same for a property whose two-phase value is not the linear mixture: refused in
+// check-range mode once the state is known to be two-phase, before any mixture is formed.
+template <PropertyOfState Property>
+Refusable<Solved<double>> AtSolvedSinglePhaseState(const CSteamCalculator& calculator, double h, double s) {
+  const CalcSettings& settings = calculator.Settings();
+  Solved<double> solved{0.0, SolveState(settings, h, s)};
+  if (solved.state.region == 4 && settings.m_checkRangeMode) return Refusal{ErrorOutOfRange};
+  solved.value = Property(calculator, solved.state);
+  return solved;
+}
+
 // A property with one function per region of the (p,T) and (rho,T) forms and one of the
 // mixture.
 template <PropertyPT Region1, PropertyPT Region2, PropertyPT Region5, PropertyPT Region3,
@@ -253,8 +264,8 @@ Solved<double> CvHS(const CSteamCalculator& calculator, double h, double s) {
                                                                                                         h, s);
 }
 
-Solved<double> CpHS(const CSteamCalculator& calculator, double h, double s) {
-  return AtSolvedState<ByRegion<region1::Cp1PT, region2::Cp2PT, region5::Cp5PT, region3::Cp3RT, CpSTX>>(calculator,
+Refusable<Solved<double>> CpHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedSinglePhaseState<ByRegion<region1::Cp1PT, region2::Cp2PT, region5::Cp5PT, region3::Cp3RT, CpSTX>>(calculator,
                                                                                                         h, s);
 }
 
@@ -267,28 +278,28 @@ Solved<double> JouleThompsonHS(const CSteamCalculator& calculator, double h, dou
                                 region3::JouleThompson3RT, JouleThompsonWet>>(calculator, h, s);
 }
 
-Solved<double> ThermCondHS(const CSteamCalculator& calculator, double h, double s) {
-  return AtSolvedState<ThermalConductivity>(calculator, h, s);
+Refusable<Solved<double>> ThermCondHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedSinglePhaseState<ThermalConductivity>(calculator, h, s);
 }
 
-Solved<double> DynVisHS(const CSteamCalculator& calculator, double h, double s) {
-  return AtSolvedState<DynamicViscosity>(calculator, h, s);
+Refusable<Solved<double>> DynVisHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedSinglePhaseState<DynamicViscosity>(calculator, h, s);
 }
 
-Solved<double> KinVisHS(const CSteamCalculator& calculator, double h, double s) {
-  return AtSolvedState<KinematicViscosity>(calculator, h, s);
+Refusable<Solved<double>> KinVisHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedSinglePhaseState<KinematicViscosity>(calculator, h, s);
 }
 
-Solved<double> PrandtleHS(const CSteamCalculator& calculator, double h, double s) {
-  return AtSolvedState<Prandtl>(calculator, h, s);
+Refusable<Solved<double>> PrandtleHS(const CSteamCalculator& calculator, double h, double s) {
+  return AtSolvedSinglePhaseState<Prandtl>(calculator, h, s);
 }
 
 Solved<double> KHS(const CSteamCalculator& calculator, double h, double s) {
   return AtSolvedState<IsentropicExponent>(calculator, h, s);
 }
 
-double XHS(const CSteamCalculator& calculator, double h, double s) {
-  if (CheckedRegionHS(calculator.Settings(), h, s) != 4) Fail(ErrorOutOfRange);
+Refusable<double> XHS(const CSteamCalculator& calculator, double h, double s) {
+  if (CheckedRegionHS(calculator.Settings(), h, s) != 4) return Refusal{ErrorOutOfRange};
   return WetStateHS(calculator.Settings(), h, s).x;
 }
 

@@ -7,8 +7,9 @@
 // (rho,T) with the backward pressure in region 3, (T,x) in region 4 with, in check-range
 // mode, the saturation pressure.
 // Failures: ErrorUnknownArea for a region outside 1..5; ErrorNoRoot from the refinements
-// and the bisection; ErrorOutOfRange from XHS off the two-phase region and from the
-// two-phase cp and transport mixtures in check-range mode.
+// and the bisection. Refused, as a returned ErrorOutOfRange: XHS off the two-phase region,
+// and in check-range mode cp and the transport properties of a two-phase pair (their
+// mixtures are not linear), once the pair is solved, before any mixture is formed.
 #pragma once
 #include "region_selection.h"
 #include "steam_calculator.h"
@@ -39,17 +40,17 @@ SolvedState PTHS(const CSteamCalculator& calculator, double h, double s);
 Solved<double> VHS(const CSteamCalculator& calculator, double h, double s);
 Solved<double> UHS(const CSteamCalculator& calculator, double h, double s);
 Solved<double> CvHS(const CSteamCalculator& calculator, double h, double s);
-Solved<double> CpHS(const CSteamCalculator& calculator, double h, double s);
+Refusable<Solved<double>> CpHS(const CSteamCalculator& calculator, double h, double s);
 Solved<double> WHS(const CSteamCalculator& calculator, double h, double s);
 // In the two-phase region 1/(dp_s/dT).
 Solved<double> JouleThompsonHS(const CSteamCalculator& calculator, double h, double s);
-Solved<double> ThermCondHS(const CSteamCalculator& calculator, double h, double s);
-Solved<double> DynVisHS(const CSteamCalculator& calculator, double h, double s);
-Solved<double> PrandtleHS(const CSteamCalculator& calculator, double h, double s);
-Solved<double> KinVisHS(const CSteamCalculator& calculator, double h, double s);
+Refusable<Solved<double>> ThermCondHS(const CSteamCalculator& calculator, double h, double s);
+Refusable<Solved<double>> DynVisHS(const CSteamCalculator& calculator, double h, double s);
+Refusable<Solved<double>> PrandtleHS(const CSteamCalculator& calculator, double h, double s);
+Refusable<Solved<double>> KinVisHS(const CSteamCalculator& calculator, double h, double s);
 // Isentropic exponent w^2/(p v).
 Solved<double> KHS(const CSteamCalculator& calculator, double h, double s);
-// Vapour fraction of a two-phase pair; ErrorOutOfRange for any other pair.
-double XHS(const CSteamCalculator& calculator, double h, double s);
+// Vapour fraction of a two-phase pair; any other pair is refused with ErrorOutOfRange.
+Refusable<double> XHS(const CSteamCalculator& calculator, double h, double s);
 
 }  // namespace qel::steam

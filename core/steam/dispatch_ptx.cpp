@@ -18,12 +18,11 @@ using MixtureOfTX = double (*)(const CalcSettings& s, double T, double x);
 
 constexpr int kTwoPhaseRegion = 4;
 
-// One property in the region RegionPT names.
+// One property in the region of (p,T), as RegionPT names it.
 template <PropertyOfPT Region1, PropertyOfPT Region2, PropertyOfRhoT Region3, MixtureOfTX WetSteam,
           PropertyOfPT Region5>
-double InRegionOf(const CSteamCalculator& calculator, double p, double T, double x) {
-  const CalcSettings& s = calculator.Settings();
-  switch (calculator.RegionPT(p, T)) {
+double InRegion(const CalcSettings& s, int region, double p, double T, double x) {
+  switch (region) {
     case 1:
       return Region1(p, T);
     case 2:
@@ -37,6 +36,13 @@ double InRegionOf(const CSteamCalculator& calculator, double p, double T, double
     default:
       Fail(ErrorUnknownArea);
   }
+}
+
+template <PropertyOfPT Region1, PropertyOfPT Region2, PropertyOfRhoT Region3, MixtureOfTX WetSteam,
+          PropertyOfPT Region5>
+double InRegionOf(const CSteamCalculator& calculator, double p, double T, double x) {
+  return InRegion<Region1, Region2, Region3, WetSteam, Region5>(calculator.Settings(), calculator.RegionPT(p, T), p,
+                                                                T, x);
 }
 
 double VolumeOfDensity(double rho, double) { return 1 / rho; }
@@ -67,8 +73,11 @@ double SPTX(const CSteamCalculator& c, double p, double T, double x) {
 double HPTX(const CSteamCalculator& c, double p, double T, double x) {
   return InRegionOf<region1::H1PT, region2::H2PT, region3::H3RT, HSTX, region5::H5PT>(c, p, T, x);
 }
-double CpPTX(const CSteamCalculator& c, double p, double T, double x) {
-  return InRegionOf<region1::Cp1PT, region2::Cp2PT, region3::Cp3RT, CpSTX, region5::Cp5PT>(c, p, T, x);
+Refusable<double> CpPTX(const CSteamCalculator& c, double p, double T, double x) {
+  const int region = c.RegionPT(p, T);
+  if (region == kTwoPhaseRegion && c.Settings().m_checkRangeMode) return Refusal{ErrorOutOfRange};
+  return InRegion<region1::Cp1PT, region2::Cp2PT, region3::Cp3RT, CpSTX, region5::Cp5PT>(c.Settings(), region, p, T,
+                                                                                          x);
 }
 double CvPTX(const CSteamCalculator& c, double p, double T, double x) {
   return InRegionOf<region1::Cv1PT, region2::Cv2PT, region3::Cv3RT, CvSTX, region5::Cv5PT>(c, p, T, x);
@@ -81,25 +90,37 @@ double JouleThompsonPTX(const CSteamCalculator& c, double p, double T, double x)
                     WetSteamJouleThompson, region5::JouleThompson5PT>(c, p, T, x);
 }
 
-double ThermCondPTX(const CSteamCalculator& c, double p, double T, double x) {
-  if (OnSaturationLine(c, p, T)) return ThermCondSTX(c.Settings(), T, x);
+Refusable<double> ThermCondPTX(const CSteamCalculator& c, double p, double T, double x) {
+  if (OnSaturationLine(c, p, T)) {
+    if (c.Settings().m_checkRangeMode) return Refusal{ErrorOutOfRange};
+    return ThermCondSTX(c.Settings(), T, x);
+  }
   return c.ThermCondPT(p, T);
 }
 
-double DynVisPTX(const CSteamCalculator& c, double p, double T, double x) {
-  if (OnSaturationLine(c, p, T)) return DynVisSTX(c.Settings(), T, x);
+Refusable<double> DynVisPTX(const CSteamCalculator& c, double p, double T, double x) {
+  if (OnSaturationLine(c, p, T)) {
+    if (c.Settings().m_checkRangeMode) return Refusal{ErrorOutOfRange};
+    return DynVisSTX(c.Settings(), T, x);
+  }
   return c.DynVisRhoT(1 / c.VPT(p, T), T);
 }
 
-double PrandtlePTX(const CSteamCalculator& c, double p, double T, double x) {
-  if (OnSaturationLine(c, p, T)) return PrandtleSTX(c.Settings(), T, x);
+Refusable<double> PrandtlePTX(const CSteamCalculator& c, double p, double T, double x) {
+  if (OnSaturationLine(c, p, T)) {
+    if (c.Settings().m_checkRangeMode) return Refusal{ErrorOutOfRange};
+    return PrandtleSTX(c.Settings(), T, x);
+  }
   const double eta = c.DynVisRhoT(1 / c.VPT(p, T), T);
   const double lambda = c.ThermCondPT(p, T);
   return c.CpPT(p, T) * eta / lambda;
 }
 
-double KinVisPTX(const CSteamCalculator& c, double p, double T, double x) {
-  if (OnSaturationLine(c, p, T)) return KinVisSTX(c.Settings(), T, x);
+Refusable<double> KinVisPTX(const CSteamCalculator& c, double p, double T, double x) {
+  if (OnSaturationLine(c, p, T)) {
+    if (c.Settings().m_checkRangeMode) return Refusal{ErrorOutOfRange};
+    return KinVisSTX(c.Settings(), T, x);
+  }
   const double v = c.VPT(p, T);
   return v * c.DynVisRhoT(1 / v, T);
 }

@@ -17,11 +17,13 @@
 #include "steam/steam_calculator.h"
 #include "steam/wet_steam.h"
 #include "support/iapws_data.h"
+#include "support/thrown_refusal.h"
 #include "uboqel6.h"
 
 namespace {
 
 using namespace qel::steam;
+using qel::test::Thrown;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -51,10 +53,10 @@ struct Member {
 const Member kMembers[] = {
     {"PHS", qelPHS, PHS},           {"THS", qelTHS, THS},
     {"VHS", qelVHS, VHS},           {"UHS", qelUHS, UHS},
-    {"CPHS", qelCPHS, CpHS},        {"CVHS", qelCVHS, CvHS},
+    {"CPHS", qelCPHS, Thrown<CpHS>},        {"CVHS", qelCVHS, CvHS},
     {"WHS", qelWHS, WHS},           {"JOULETHOMPSONHS", qelJOULETHOMPSONHS, JouleThompsonHS},
-    {"THERMCONDHS", qelTHERMCONDHS, ThermCondHS}, {"DYNVISHS", qelDYNVISHS, DynVisHS},
-    {"PRANDTLEHS", qelPRANDTLEHS, PrandtleHS},    {"KINVISHS", qelKINVISHS, KinVisHS},
+    {"THERMCONDHS", qelTHERMCONDHS, Thrown<ThermCondHS>}, {"DYNVISHS", qelDYNVISHS, Thrown<DynVisHS>},
+    {"PRANDTLEHS", qelPRANDTLEHS, Thrown<PrandtleHS>},    {"KINVISHS", qelKINVISHS, Thrown<KinVisHS>},
     {"KHS", qelKHS, KHS},
 };
 

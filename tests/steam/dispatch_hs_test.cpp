@@ -88,13 +88,13 @@ TEST_F(DispatchHS, RoundTripsFromPressureAndTemperature) {
         {VHS(calculator, h, s), v},
         {UHS(calculator, h, s), calculator.UPT(state.p, state.T)},
         {CvHS(calculator, h, s), calculator.CvPT(state.p, state.T)},
-        {CpHS(calculator, h, s), cp},
+        {CpHS(calculator, h, s).Value(), cp},
         {WHS(calculator, h, s), w},
         {JouleThompsonHS(calculator, h, s), calculator.JouleThompsonPT(state.p, state.T)},
-        {ThermCondHS(calculator, h, s), lambda},
-        {DynVisHS(calculator, h, s), eta},
-        {KinVisHS(calculator, h, s), eta * v},
-        {PrandtleHS(calculator, h, s), cp * eta / lambda},
+        {ThermCondHS(calculator, h, s).Value(), lambda},
+        {DynVisHS(calculator, h, s).Value(), eta},
+        {KinVisHS(calculator, h, s).Value(), eta * v},
+        {PrandtleHS(calculator, h, s).Value(), cp * eta / lambda},
         {KHS(calculator, h, s), w * w / (state.p * v)},
     };
     // Each value with the state it was evaluated at: its region, p and T solved.
@@ -129,7 +129,7 @@ TEST_F(DispatchHS, WetStatesAgainstTheMixture) {
     EXPECT_NEAR(wet.T, state.T, 1e-9 * state.T);
     EXPECT_NEAR(wet.x, state.x, 1e-8);
     EXPECT_NEAR(THS(calculator, h, s).value, state.T, 1e-9 * state.T);
-    EXPECT_NEAR(XHS(calculator, h, s), state.x, 1e-8);
+    EXPECT_NEAR(XHS(calculator, h, s).Value(), state.x, 1e-8);
     const double ps = SaturationPressure(state.T);
     EXPECT_NEAR(PHS(calculator, h, s).value, ps, 1e-8 * ps);
     // The pressure of PTHS is the saturation pressure in either check-range mode.
@@ -181,7 +181,7 @@ void ExpectWetStatesOf(Fixture& f, const std::vector<double>& temperatures, int 
         if (RegionHS(h, s) != 4) continue;
         ++n;
         EXPECT_EQ(THS(f.calculator, h, s).value, T);
-        EXPECT_EQ(XHS(f.calculator, h, s), x);
+        EXPECT_EQ(XHS(f.calculator, h, s).Value(), x);
         EXPECT_EQ(PHS(f.calculator, h, s).value, SaturationPressure(T));
       }
     }
@@ -253,14 +253,45 @@ TEST_F(DispatchHS, PressureWithoutRefinementHasTheBackwardTemperature) {
   }
 }
 
-TEST_F(DispatchHS, SinglePhaseVapourFractionFails) {
-  const double h = calculator.HPT(1e6, 600);
-  const double s = calculator.SPT(1e6, 600);
-  try {
-    XHS(calculator, h, s);
-    FAIL();
-  } catch (std::int32_t code) {
-    EXPECT_EQ(code, ErrorOutOfRange);
+// The expected refusals of (h,s) come back as a returned ErrorOutOfRange, without unwinding:
+// cp and the transport properties of a two-phase pair in check-range mode (with the mode off
+// they are the linear mixtures), and the vapour fraction of a single-phase pair in every mode.
+TEST_F(DispatchHS, RefusalsAreReturned) {
+  using Refusing = Refusable<Solved<double>> (*)(const CSteamCalculator&, double, double);
+  const struct {
+    const char* name;
+    Refusing f;
+    double (*mixture)(const CalcSettings&, double, double);
+  } cases[] = {
+      {"cp", CpHS, CpSTX},
+      {"lambda", ThermCondHS, ThermCondSTX},
+      {"eta", DynVisHS, DynVisSTX},
+      {"nu", KinVisHS, KinVisSTX},
+      {"Pr", PrandtleHS, PrandtleSTX},
+  };
+  const double T = 450, x = 0.4;
+  const double h = HSTX(settings, T, x), s = SSTX(settings, T, x);
+  ASSERT_EQ(CheckedRegionHS(settings, h, s), 4);
+  const double singlePhaseH = calculator.HPT(1e6, 600), singlePhaseS = calculator.SPT(1e6, 600);
+  for (const auto& c : cases) {
+    settings.m_checkRangeMode = 1;
+    Refusable<Solved<double>> r = Refusal{ErrorNone};
+    EXPECT_NO_THROW(r = c.f(calculator, h, s)) << c.name;
+    EXPECT_TRUE(r.Refused()) << c.name;
+    EXPECT_EQ(r.Code(), ErrorOutOfRange) << c.name;
+    EXPECT_FALSE(c.f(calculator, singlePhaseH, singlePhaseS).Refused()) << c.name;
+    settings.m_checkRangeMode = 0;
+    r = c.f(calculator, h, s);
+    ASSERT_FALSE(r.Refused()) << c.name;
+    const SolvedState wet = WetStateHS(settings, h, s);
+    EXPECT_EQ(r.Value().value, c.mixture(settings, wet.T, wet.x)) << c.name;
+  }
+  for (int checkRangeMode : {1, 0}) {
+    settings.m_checkRangeMode = checkRangeMode;
+    Refusable<double> fraction = 0.0;
+    EXPECT_NO_THROW(fraction = XHS(calculator, singlePhaseH, singlePhaseS));
+    EXPECT_EQ(fraction.Code(), ErrorOutOfRange);
+    EXPECT_NEAR(XHS(calculator, h, s).Value(), x, 1e-9);
   }
 }
 

@@ -20,9 +20,12 @@
 #include "steam/saturation.h"
 #include "steam/transport.h"
 #include "steam/wet_steam.h"
+#include "support/thrown_refusal.h"
 
 namespace qel::steam {
 namespace {
+
+using test::Thrown;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -61,14 +64,14 @@ const Operation kOperations[] = {
     {"u", UPTX, &CSteamCalculator::UPT, USTX, false},
     {"s", SPTX, &CSteamCalculator::SPT, SSTX, false},
     {"h", HPTX, &CSteamCalculator::HPT, HSTX, false},
-    {"cp", CpPTX, &CSteamCalculator::CpPT, CpSTX, true},
+    {"cp", Thrown<CpPTX>, &CSteamCalculator::CpPT, CpSTX, true},
     {"cv", CvPTX, &CSteamCalculator::CvPT, CvSTX, false},
     {"w", WPTX, &CSteamCalculator::WPT, WSTX, false},
     {"JT", JouleThompsonPTX, &CSteamCalculator::JouleThompsonPT, nullptr, false},
-    {"lambda", ThermCondPTX, &CSteamCalculator::ThermCondPT, ThermCondSTX, true},
-    {"eta", DynVisPTX, nullptr, DynVisSTX, true},
-    {"Pr", PrandtlePTX, nullptr, PrandtleSTX, true},
-    {"nu", KinVisPTX, nullptr, KinVisSTX, true},
+    {"lambda", Thrown<ThermCondPTX>, &CSteamCalculator::ThermCondPT, ThermCondSTX, true},
+    {"eta", Thrown<DynVisPTX>, nullptr, DynVisSTX, true},
+    {"Pr", Thrown<PrandtlePTX>, nullptr, PrandtleSTX, true},
+    {"nu", Thrown<KinVisPTX>, nullptr, KinVisSTX, true},
     {"k", KPTX, nullptr, KSTX, false},
 };
 
@@ -194,6 +197,26 @@ TEST(DispatchPTX, OnTheSaturationLineTheMixtureOfTheSaturatedStates) {
   }
 }
 
+// On the line, cp and the transport properties are refused in check-range mode as a returned
+// ErrorOutOfRange, without unwinding, for every x; off the line they are not refused.
+TEST(DispatchPTX, RefusalsOnTheLineAreReturned) {
+  using Refusing = Refusable<double> (*)(const CSteamCalculator&, double, double, double);
+  Engine e;
+  e.settings.m_checkRangeMode = 1;
+  for (Refusing f : {CpPTX, ThermCondPTX, DynVisPTX, PrandtlePTX, KinVisPTX}) {
+    for (double p : kLinePressures) {
+      const double T = SaturationTemperature(p);
+      for (double x : {0.0, 0.25, 1.0}) {
+        Refusable<double> r = Refusal{ErrorNone};
+        EXPECT_NO_THROW(r = f(e.calculator, p, T, x)) << p;
+        EXPECT_TRUE(r.Refused()) << p;
+        EXPECT_EQ(r.Code(), ErrorOutOfRange) << p;
+      }
+    }
+    EXPECT_FALSE(f(e.calculator, 1e6, 400, 0.5).Refused());
+  }
+}
+
 // The linear mixtures by x against the saturated states themselves; x = 0 and x = 1 give
 // the saturated values exactly.
 TEST(DispatchPTX, LinearMixturesOfTheTwoLines) {
@@ -203,7 +226,7 @@ TEST(DispatchPTX, LinearMixturesOfTheTwoLines) {
     double (*vapour)(const CalcSettings&, double);
   };
   const Linear kLinear[] = {{VPTX, VSWT, VSST}, {UPTX, USWT, USST}, {SPTX, SSWT, SSST},
-                            {HPTX, HSWT, HSST}, {CpPTX, CpSWT, CpSST}, {CvPTX, CvDPSWT, CvDPSST}};
+                            {HPTX, HSWT, HSST}, {Thrown<CpPTX>, CpSWT, CpSST}, {CvPTX, CvDPSWT, CvDPSST}};
   for (double p : kLinePressures) {
     Engine e;
     e.settings.m_checkRangeMode = 0;
@@ -221,10 +244,10 @@ TEST(DispatchPTX, LinearMixturesOfTheTwoLines) {
     // The transport mixtures: the industrial conductivity and the viscosity at the line
     // densities 1/v' and 1/v''.
     const double rL = 1 / VSWT(e.settings, T), rV = 1 / VSST(e.settings, T);
-    EXPECT_EQ(ThermCondPTX(e.calculator, p, T, 0.4),
+    EXPECT_EQ(ThermCondPTX(e.calculator, p, T, 0.4).Value(),
               MixLinearly(ThermCondIndustrial(rL, T), ThermCondIndustrial(rV, T), 0.4)) << p;
-    EXPECT_EQ(DynVisPTX(e.calculator, p, T, 0.4), MixLinearly(DynVisRhoT(rL, T), DynVisRhoT(rV, T), 0.4)) << p;
-    EXPECT_EQ(KinVisPTX(e.calculator, p, T, 0), VSWT(e.settings, T) * DynVisRhoT(rL, T)) << p;
+    EXPECT_EQ(DynVisPTX(e.calculator, p, T, 0.4).Value(), MixLinearly(DynVisRhoT(rL, T), DynVisRhoT(rV, T), 0.4)) << p;
+    EXPECT_EQ(KinVisPTX(e.calculator, p, T, 0).Value(), VSWT(e.settings, T) * DynVisRhoT(rL, T)) << p;
   }
 }
 
@@ -244,7 +267,7 @@ TEST(DispatchPTX, TheFractionCountsOnlyWithinTheBandOfTheRegionTest) {
   // A tolerance of 0 leaves no band: the line itself is vapour.
   e.settings.m_tolerance = 0;
   EXPECT_EQ(HPTX(c, p, Ts, 0.5), region2::H2PT(p, Ts));
-  EXPECT_EQ(ThermCondPTX(c, p, Ts, 0.5), c.ThermCondPT(p, Ts));
+  EXPECT_EQ(ThermCondPTX(c, p, Ts, 0.5).Value(), c.ThermCondPT(p, Ts));
   // A wide band takes states far from the line as wet steam.
   e.settings.m_tolerance = 1e-3;
   EXPECT_EQ(VPTX(c, p, Ts + 0.4, 0.5), VSTX(e.settings, Ts + 0.4, 0.5));
