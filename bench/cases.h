@@ -96,6 +96,8 @@ QEL_CASE(CaseTSP, double, SaturationP, qelTSP(x))
 // Refused calls: each returns -1 and records code 2.
 QEL_CASE_PT(CaseHPTRefused, RefusedPT, qelHPT(x.a, x.b))
 QEL_CASE_PT(CaseTPHRefused, RefusedPH, qelTPH(x.a, x.b))
+// cp of a two-phase (h,s) pair, refused in check-range mode once the pair is solved.
+QEL_CASE(CaseCPHSTwoPhaseRefused, PHS, TwoPhasePH, qelCPHS(x.h, x.s))
 QEL_CASE(CaseSaturationPressure, double, SaturationT, steam::SaturationPressure(x))
 QEL_CASE(CaseSaturationTemperature, double, SaturationP, steam::SaturationTemperature(x))
 // The exported inverse functions: temperature from (p,h) and (p,s), pressure and temperature
@@ -185,6 +187,7 @@ inline const Case kCases[] = {
     {"CasePSTHostRoundingUp", CasePSTHostRoundingUp, [] { return SaturationT().size(); }},
     {"CaseHPTRefused", CaseHPTRefused, [] { return RefusedPT().size(); }},
     {"CaseTPHRefused", CaseTPHRefused, [] { return RefusedPH().size(); }},
+    {"CaseCPHSTwoPhaseRefused", CaseCPHSTwoPhaseRefused, [] { return TwoPhasePH().size(); }},
     {"CaseSaturationPressure", CaseSaturationPressure, [] { return SaturationT().size(); }},
     {"CaseSaturationTemperature", CaseSaturationTemperature, [] { return SaturationP().size(); }},
     {"CaseTPHRegion1", CaseTPHRegion1, [] { return Region1CorePHS().size(); }},
