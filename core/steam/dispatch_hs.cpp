@@ -265,8 +265,8 @@ Solved<double> CvHS(const CSteamCalculator& calculator, double h, double s) {
 }
 
 Refusable<Solved<double>> CpHS(const CSteamCalculator& calculator, double h, double s) {
-  return AtSolvedSinglePhaseState<ByRegion<region1::Cp1PT, region2::Cp2PT, region5::Cp5PT, region3::Cp3RT, CpSTX>>(calculator,
-                                                                                                        h, s);
+  return AtSolvedSinglePhaseState<ByRegion<region1::Cp1PT, region2::Cp2PT, region5::Cp5PT, region3::Cp3RT, CpSTX>>(
+      calculator, h, s);
 }
 
 Solved<double> WHS(const CSteamCalculator& calculator, double h, double s) {
