@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "steam/transport.h"
 #include "steam/water_constants.h"
 #include "steam/wet_steam.h"
+#include "support/thrown_refusal.h"
 #include "support/iapws_data.h"
 
 namespace qel::steam {
@@ -50,15 +52,7 @@ int CodeOf(const std::function<void()>& call) {
 
 using Of = Solved<double> (*)(const CalcSettings&, double, double);
 
-// A member that refuses a two-phase state in check-range mode returns its refusal as a value;
-// in the tables of members it is seen through this adapter, which throws the refused code as
-// the engine's failures are thrown.
-template <Refusable<Solved<double>> (*f)(const CalcSettings&, double, double)>
-Solved<double> Thrown(const CalcSettings& s, double p, double y) {
-  const Refusable<Solved<double>> r = f(s, p, y);
-  if (r.Refused()) throw static_cast<std::int32_t>(r.Code());
-  return r.Value();
-}
+using test::Thrown;
 
 using MixtureOf = double (*)(const CalcSettings&, double, double);
 
@@ -481,7 +475,7 @@ TEST(DispatchPHPS, IterationLimitAndHostileArguments) {
   const double nan = std::nan(""), inf = INFINITY;
   const double args[][2] = {{nan, 1e6}, {1e6, nan}, {inf, 1e6}, {1e6, inf}, {-1e6, 1e6}, {1e6, -inf}, {0, 0}, {1e12, 1e9}};
   for (const auto& a : args) {
-    for (Of f : {TPH, VPH, Thrown<CpPH>, Thrown<ThermCondPH>, Thrown<PrandtlePH>, KPH, TPS, HPS, CvPS, WPS, Thrown<KinVisPS>, DDDPhPH}) {
+    for (Of f : std::initializer_list<Of>{TPH, VPH, Thrown<CpPH>, Thrown<ThermCondPH>, Thrown<PrandtlePH>, KPH, TPS, HPS, CvPS, WPS, Thrown<KinVisPS>, DDDPhPH}) {
       try {
         const double r = f(s, a[0], a[1]).value;
         (void)r;  // any value, finite or not
