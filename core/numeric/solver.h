@@ -206,15 +206,15 @@ double SolveNewtonBoundedPredicted(const CalcSettings& s, double x, double bound
 // two steps reveal, f'(x1) ~ f'(x0) (1 - 2 d1 / d0), and the step made with it from x1,
 // d1 + 2 d1^2 / d0, is Newton's step from x1 to that order: it leaves of the
 // chord step's error a part of order e0 / (the scale on which f'' changes) and e1 / e0
-// (1e-4 and less in IF97 T(p,h) of regions 1 and 2 from their backward equations, the
-// rounding of T). It ends the iteration where its correction 2 d1^2 / |d0| lies below
+// (1e-4 and less in IF97 T(p,h) of regions 1 and 2 and T(p,s) of region 1 from their
+// backward equations: the rounding of T). It ends the iteration where its correction 2 d1^2 / |d0| lies below
 // kChordShare of the bound, so that even a correction that were
 // wholly wrong would leave the result within a thirtieth of the bound; its error is that of
 // a Newton step, which the stop on the predicted next correction (NextCorrectionBelow)
 // leaves too.
 inline constexpr double kChordShare = 1.0 / 64;
 // The reach of the chord step for a temperature, relative to the start: the largest error
-// of the IF97 backward equations of T(p,h), 25 mK, at 273.15 K and above. A backward value
+// of the IF97 backward equations of T(p,h) and T(p,s), 25 mK, at 273.15 K and above. A backward value
 // further off (one extrapolated beyond the range of its equation) takes Newton steps alone.
 inline constexpr double kChordReach = 1e-4;
 

@@ -214,8 +214,8 @@ SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
 // Newton on h(p,T) = h (s(p,T) = s) at fixed p from T0, stopped on the step or on the next
 // step predicted from the last two; the refined T.
 // Out of line: the state built from it need not be carried through the loop.
-// On h its second step is a chord step with the cp of the first, for which h alone is
-// evaluated (SolveNewtonChordPredicted).
+// Its second step is made from h alone, evaluated by nested sums, with the cp of the first
+// corrected by the change the step reveals (SolveNewtonChordPredicted).
 [[gnu::noinline]] double RefineTPH(const CalcSettings& s, double p, double h, double T0) {
   constexpr unsigned kWant = kSumY | kSumYY;
   const double pi = p / kPStar;
@@ -229,7 +229,7 @@ SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
       [&](double T) { return kRTStar * NestedPartialSum<kGibbsTerms, kSumY>(7.1 - pi, kTStar / T - 1.222) - h; });
 }
 
-// On s, as on h, the second step is made from s alone (SolveNewtonChordPredicted); ds/dT = cp/T.
+// On s, as on h, the second step is made from s alone; ds/dT = cp/T.
 [[gnu::noinline]] double RefineTPS(const CalcSettings& s, double p, double entropy, double T0) {
   constexpr unsigned kWant = kSum | kSumY | kSumYY;
   const double pi = p / kPStar;

@@ -281,8 +281,9 @@ double BackwardTPS(double p, double s) {
 double ClampT(double T) { return T < kLowestT ? kLowestT : (T > kHighestT ? kHighestT : T); }
 
 // Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance, or the
-// next step is predicted to be; its second step is a chord step with the cp of the first,
-// for which h alone is evaluated (SolveNewtonChordPredicted). Out of
+// next step is predicted to be; its second step is made from h alone, evaluated by nested
+// sums, with the cp of the first corrected by the change the step reveals
+// (SolveNewtonChordPredicted). Out of
 // line, as the one on s(p,T) = s: the state built from the result need not be carried
 // through the loop.
 [[gnu::noinline]] double RefineTPH(const CalcSettings& settings, double p, double h, double T0) {

@@ -82,12 +82,6 @@ struct GibbsEquation {
     explicit Isobar(double p)
         : m_pi(p / PStar), m_px(m_pi), m_lnPi((Want & kSum) != 0 ? std::log(m_pi) : 0.0) {}
     Gamma AtT(double T) const { return Combine<Want>(m_pi, m_px, m_lnPi, TStar / T); }
-    // Some of the derivatives alone (a subset of Want).
-    template <unsigned Fewer>
-    Gamma AtT(double T) const {
-      static_assert((Fewer & ~Want) == 0);
-      return Combine<Fewer>(m_pi, m_px, m_lnPi, TStar / T);
-    }
 
    private:
     double m_pi;
