@@ -198,6 +198,78 @@ double SolveNewtonBoundedPredicted(const CalcSettings& s, double x, double bound
   }
 }
 
+// A chord step repeats the slope of the Newton step before it, so that its point needs the
+// residual alone. After the Newton step d0 from x0 to x1 = x0 - d0, the residual at x1 over
+// the slope at x0 is the chord step d1 (d1 ~ e1 ~ (f''/2f') d0^2, e the errors), and the
+// chord step alone would leave about e1 (f''/f') e0 = 2 d1^2 / d0: the slope at x0 differs
+// from the one between x1 and the root by f'' e0. That is the change of the slope that the
+// two steps reveal, f'(x1) ~ f'(x0) (1 - 2 d1 / d0), and the step made with it from x1,
+// d1 + 2 d1^2 / d0, is Newton's step from x1 to that order: it leaves of the
+// chord step's error a part of order e0 / (the scale on which f'' changes) and e1 / e0
+// (1e-4 and less in IF97 T(p,h) of regions 1 and 2 and T(p,s) of region 1 from their
+// backward equations: the rounding of T). It ends the iteration where its correction 2 d1^2 / |d0| lies below
+// kChordShare of the bound, so that even a correction that were
+// wholly wrong would leave the result within a thirtieth of the bound; its error is that of
+// a Newton step, which the stop on the predicted next correction (NextCorrectionBelow)
+// leaves too.
+inline constexpr double kChordShare = 1.0 / 64;
+// The reach of the chord step for a temperature, relative to the start: the largest error
+// of the IF97 backward equations of T(p,h) and T(p,s), 25 mK, at 273.15 K and above. A backward value
+// further off (one extrapolated beyond the range of its equation) takes Newton steps alone.
+inline constexpr double kChordReach = 1e-4;
+
+// The slope and the residual at a point, for one Newton step residual / slope.
+struct SlopedResidual {
+  double residual, slope;
+};
+
+// SolveNewtonBoundedPredicted (with kInclusive, a step at the bound also ends it) whose
+// second step, from the residual alone, ends the iteration where it can (the step made with
+// the slope that the chord step reveals, above): Full(x)
+// gives the residual and the slope, Residual(x) the residual alone. That step is taken only
+// where the first step is below `chordReach`, near enough to the root for the expansion to
+// hold (a start far off, beyond the range of a backward equation, can meet a slope that has
+// changed by any factor); elsewhere, and where the correction is too large, Newton's method goes on from the point of the plain chord step,
+// its next correction predicted from the chord step (which overestimates it: a chord step
+// is larger than the Newton step from the same point would have been). The iteration limit
+// counts the chord step where it ends the iteration, in place of the Newton step it saves;
+// one that does not end it only moves the start of the next Newton step, and the Newton
+// steps are counted as before.
+template <bool kInclusive, class Full, class Residual>
+double SolveNewtonChordPredicted(const CalcSettings& s, double x, double bound, double chordReach, Full full,
+                                 Residual residual) {
+  const auto below = [bound](double dx) { return kInclusive ? std::fabs(dx) <= bound : std::fabs(dx) < bound; };
+  IterationLimit limit(s);
+  const SlopedResidual first = full(x);
+  const double newton = first.residual / first.slope;
+  double start = x;
+  x -= newton;
+  limit.Step(start);
+  if (below(newton)) return x;
+  double previous = newton;
+  if (std::fabs(newton) < chordReach) {
+    const double chord = residual(x) / first.slope;
+    start = x;
+    const double gain = chord / newton;  // d1 / d0
+    if (2 * std::fabs(gain * chord) < kChordShare * bound) {  // the correction 2 d1^2 / |d0|
+      x -= chord + 2 * gain * chord;
+      limit.Step(start);
+      return x;
+    }
+    x -= chord;
+    previous = chord;
+  }
+  for (;;) {
+    const SlopedResidual r = full(x);
+    const double dx = r.residual / r.slope;
+    start = x;
+    x -= dx;
+    limit.Step(start);
+    if (below(dx) || NextCorrectionBelow(dx, previous, bound)) return x;
+    previous = dx;
+  }
+}
+
 // One linearisation of a system of two equations in (x, y): residuals r1, r2, the
 // Jacobian a11 = dr1/dx, a12 = dr1/dy, a21 = dr2/dx, a22 = dr2/dy, and whether these
 // residuals already meet the caller's stop test.

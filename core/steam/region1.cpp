@@ -214,42 +214,37 @@ SolvedState RefinedTemperatureState(const CalcSettings& s, double p, double T) {
 // Newton on h(p,T) = h (s(p,T) = s) at fixed p from T0, stopped on the step or on the next
 // step predicted from the last two; the refined T.
 // Out of line: the state built from it need not be carried through the loop.
+// Its second step is made from h alone, evaluated by nested sums, with the cp of the first
+// corrected by the change the step reveals (SolveNewtonChordPredicted).
 [[gnu::noinline]] double RefineTPH(const CalcSettings& s, double p, double h, double T0) {
   constexpr unsigned kWant = kSumY | kSumYY;
   const double pi = p / kPStar;
   const PressurePowers<kWant> px(7.1 - pi);
-  const double stop = T0 * s.m_tolerance;
-  IterationLimit limit(s);
-  double T = T0;
-  double previous = NAN;  // the step before, for the prediction of the next
-  for (;;) {
-    const Gamma g = EvaluateAtT<kWant>(pi, px, T);
-    const double dT = (EnthalpyOf(g) - h) / CpOf(g);
-    const double start = T;
-    T -= dT;
-    limit.Step(start);
-    if (std::fabs(dT) <= stop || NextCorrectionBelow(dT, previous, stop)) return T;
-    previous = dT;
-  }
+  return SolveNewtonChordPredicted<true>(
+      s, T0, T0 * s.m_tolerance, kChordReach * T0,
+      [&](double T) QEL_LAMBDA_INLINE {
+        const Gamma g = EvaluateAtT<kWant>(pi, px, T);
+        return SlopedResidual{EnthalpyOf(g) - h, CpOf(g)};
+      },
+      [&](double T) { return kRTStar * NestedPartialSum<kGibbsTerms, kSumY>(7.1 - pi, kTStar / T - 1.222) - h; });
 }
 
+// On s, as on h, the second step is made from s alone; ds/dT = cp/T.
 [[gnu::noinline]] double RefineTPS(const CalcSettings& s, double p, double entropy, double T0) {
   constexpr unsigned kWant = kSum | kSumY | kSumYY;
   const double pi = p / kPStar;
   const PressurePowers<kWant> px(7.1 - pi);
-  const double stop = T0 * s.m_tolerance;
-  IterationLimit limit(s);
-  double T = T0;
-  double previous = NAN;  // the step before, for the prediction of the next
-  for (;;) {
-    const Gamma g = EvaluateAtT<kWant>(pi, px, T);
-    const double dT = (EntropyOf(g) - entropy) * T / CpOf(g);
-    const double start = T;
-    T -= dT;
-    limit.Step(start);
-    if (std::fabs(dT) < stop || NextCorrectionBelow(dT, previous, stop)) return T;
-    previous = dT;
-  }
+  return SolveNewtonChordPredicted<false>(
+      s, T0, T0 * s.m_tolerance, kChordReach * T0,
+      [&](double T) QEL_LAMBDA_INLINE {
+        const Gamma g = EvaluateAtT<kWant>(pi, px, T);
+        return SlopedResidual{EntropyOf(g) - entropy, CpOf(g) / T};
+      },
+      [&](double T) {
+        const double tau = kTStar / T;
+        const PartialSumPair sums = NestedPartialSums<kGibbsTerms, kSum, kSumY>(7.1 - pi, tau - 1.222);
+        return R * (tau * sums.b - sums.a) - entropy;
+      });
 }
 }  // namespace
 

@@ -281,15 +281,25 @@ double BackwardTPS(double p, double s) {
 double ClampT(double T) { return T < kLowestT ? kLowestT : (T > kHighestT ? kHighestT : T); }
 
 // Newton on h(p,T) = h from T0, stopped when a step is below T0 times the tolerance, or the
-// next step is predicted to be. Out of
+// next step is predicted to be; its second step is made from h alone, evaluated by nested
+// sums, with the cp of the first corrected by the change the step reveals
+// (SolveNewtonChordPredicted). Out of
 // line, as the one on s(p,T) = s: the state built from the result need not be carried
 // through the loop.
 [[gnu::noinline]] double RefineTPH(const CalcSettings& settings, double p, double h, double T0) {
   const Equation::Isobar<kSumY | kSumYY> isobar(p);
-  return SolveNewtonBoundedPredicted(settings, T0, T0 * settings.m_tolerance, [&](double T) {
-    const Gamma g = isobar.AtT(T);
-    return (Equation::Enthalpy(g) - h) / Equation::IsobaricHeat(g, T);
-  });
+  return SolveNewtonChordPredicted<false>(
+      settings, T0, T0 * settings.m_tolerance, kChordReach * T0,
+      [&](double T) {
+        const Gamma g = isobar.AtT(T);
+        return SlopedResidual{Equation::Enthalpy(g) - h, Equation::IsobaricHeat(g, T)};
+      },
+      [&](double T) {
+        const double tau = kTStar / T;
+        const double gt = EvaluateTerms<kIdealGasTerms, kSumY>(1.0, tau).fy +
+                          NestedPartialSum<kResidualTerms, kSumY>(p / kPStar, tau - 0.5);
+        return kRTStar * gt - h;
+      });
 }
 
 // Newton on s(p,T) = s from T0; ds/dT = cp/T. Without tolerance mode (the refinement of a

@@ -134,8 +134,11 @@ TEST_F(PhPsApi, TemperatureRoundTrip) {
 // is at the rounding of the result, so T of (p,h) and (p,s) comes back from a (p,T) state to
 // within 1e-13 (the rounding of the equations, amplified near the critical point; the
 // results moved by up to 4e-14 against the rule that stopped on the step alone), 20 times
-// inside the tolerance. States within 1e-6 of a region boundary, where IF97's regions
-// disagree (the B23 line, 1073.15 K), are left out.
+// inside the tolerance. The second step of T(p,h) in regions 1 and 2 and of T(p,s) in
+// region 1, made from h (s) alone with the slope of the first corrected by the change the
+// step reveals, moved them by up to 5e-15 more (tests/steam/region1_test.cpp,
+// RefinedTemperaturesWithinAThirtiethOfTheBound). States within 1e-6 of a region boundary,
+// where IF97's regions disagree (the B23 line, 1073.15 K), are left out.
 TEST_F(PhPsApi, RefinedTemperaturesToTheRounding) {
   for (int i = 0; i <= 60; ++i) {
     for (int j = 0; j <= 80; ++j) {

@@ -210,6 +210,35 @@ TEST(Region1ConsistencyTest, RefinedValuesWithinTheContextTolerance) {
   }
 }
 
+// The second step of the (p,h) and (p,s) refinements is made from h (s) alone, with the
+// slope of the first corrected by the change the step reveals, and ends the iteration where
+// that correction lies below 1/64 of the bound (T0 times the tolerance). Across the region,
+// from the backward equations (up to 25 mK off), at the default tolerance and at 1e-9 and
+// 1e-14, the refined T lies within a thirtieth of that bound, or the rounding of the
+// equations (5e-15 relative), of the root that Newton's method finds run to convergence:
+// against two full Newton steps the results moved by up to 5e-15 relative.
+TEST(Region1ConsistencyTest, RefinedTemperaturesWithinAThirtiethOfTheBound) {
+  for (const double tolerance : {2e-12, 1e-9, 1e-14}) {
+    CalcSettings s = Settings();
+    s.m_tolerance = tolerance;
+    for (int i = 0; i <= 40; ++i) {
+      for (int j = 0; j <= 40; ++j) {
+        const double p = 611.2 * std::pow(100e6 / 611.2, i / 40.0), T = 273.15 + 350.0 * j / 40;
+        if (p <= SaturationPressure(T)) continue;
+        const double h = region1::H1PT(p, T), entropy = region1::S1PT(p, T);
+        double rootH = T, rootS = T;
+        for (int k = 0; k < 4; ++k) {
+          rootH -= (region1::H1PT(p, rootH) - h) / region1::Cp1PT(p, rootH);
+          rootS -= (region1::S1PT(p, rootS) - entropy) * rootS / region1::Cp1PT(p, rootS);
+        }
+        const double allowed = std::fmax(tolerance * T / 30, 5e-15 * T);
+        EXPECT_NEAR(region1::T1PH(s, p, h).T, rootH, allowed) << tolerance << ": " << p << " Pa, " << T << " K";
+        EXPECT_NEAR(region1::T1PS(s, p, entropy).T, rootS, allowed) << tolerance << ": " << p << " Pa, " << T << " K";
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- settings and limits
 
 // The smallest iteration limit at which `run` succeeds (scanning 1..limitMax), checking
@@ -242,7 +271,9 @@ int SmallestSufficientLimit(const std::function<SolvedState(CalcSettings&)>& run
 // Newton steps of T1PH / T1PS replayed here from the public properties: the number of the
 // step after which the stop test is met.
 // Both stop on the step or on the next step predicted from the last two (a ten-thousandth of
-// the bound, written out here as the solver's rule).
+// the bound, written out here as the solver's rule). The solvers' second step, made from h
+// (s) alone, ends the iteration at the same count where these states have it end (the
+// limit counts it as the Newton step it saves).
 bool PredictedBelow(double dT, double previous, double bound) {
   return dT * dT * std::fabs(dT) < 1e-4 * bound * previous * previous;
 }

@@ -233,6 +233,29 @@ TEST(Region2Consistency, RefinedSolversReturnTheStateWithinTheTolerance) {
   }
 }
 
+// As in region 1, the second step of the (p,h) refinement is made from h alone and ends the
+// iteration where its correction of the slope lies below 1/64 of the bound: across the
+// region at the default tolerance and at 1e-9 and 1e-14, the refined T lies within a
+// thirtieth of the bound, or the rounding of the equations (5e-15 relative), of the root of
+// Newton's method run to convergence.
+TEST(Region2Consistency, RefinedTemperaturesWithinAThirtiethOfTheBound) {
+  for (const double tolerance : {2e-12, 1e-9, 1e-14}) {
+    CalcSettings settings = MakeSettings(1);
+    settings.m_tolerance = tolerance;
+    for (int i = 0; i <= 40; ++i) {
+      for (int j = 0; j <= 40; ++j) {
+        const double p = 611.2 * std::pow(100e6 / 611.2, i / 40.0), T = 273.15 + 800.0 * j / 40;
+        if (T <= 623.15 ? p >= SaturationPressure(T) : (T <= 863.15 && p > B23Pressure(T))) continue;
+        const double h = H2PT(p, T);
+        double root = T;
+        for (int k = 0; k < 4; ++k) root -= (H2PT(p, root) - h) / Cp2PT(p, root);
+        EXPECT_NEAR(T2PH(settings, p, h).T, root, std::fmax(tolerance * T / 30, 5e-15 * T))
+            << tolerance << ": " << p << " Pa, " << T << " K";
+      }
+    }
+  }
+}
+
 // Where two subregion equations meet, both are valid: their values agree to the
 // permissible inconsistency of the side with the larger one.
 TEST(Region2Consistency, SubregionEquationsAgreeOnTheirBoundaries) {
