@@ -17,20 +17,27 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using DensitySolver = double (*)(const CalcSettings&, double p, double T, double rho0);
 
-// The point of the line at T: regions 1 and 2 need only p_s; region 3 needs the density of
-// the line, solved from the line's auxiliary density (on the vapour line never a density
-// on the liquid side). A start or a pressure that is not finite (T above 647.096 K, NaN or
-// infinite T) gives a NaN density, so that every property of such a point is NaN, as the
-// formulas give it; the iteration is not entered then.
-SaturatedPoint Point(const CalcSettings& s, double T, int lowRegion, double (*startDensity)(double),
+// The point of the line at T, at its saturation pressure p: regions 1 and 2 need only p;
+// region 3 needs the density of the line, solved from the line's auxiliary density (on the
+// vapour line never a density on the liquid side). A start or a pressure that is not finite
+// (T above 647.096 K, NaN or infinite T) gives a NaN density, so that every property of such
+// a point is NaN, as the formulas give it; the iteration is not entered then.
+SaturatedPoint Point(const CalcSettings& s, double T, double p, int lowRegion, double (*startDensity)(double),
                      DensitySolver density) {
-  SaturatedPoint at{T, SaturationPressure(T), kNaN, lowRegion};
+  SaturatedPoint at{T, p, kNaN, lowRegion};
   if (T > kSaturatedRegion3Temperature) {
     at.region = 3;
     const double rho0 = startDensity(T);
     if (std::isfinite(rho0) && std::isfinite(at.p)) at.rho = density(s, at.p, T, rho0);
   }
   return at;
+}
+
+SaturatedPoint WaterPoint(const CalcSettings& s, double T, double p) {
+  return Point(s, T, p, 1, RoughWaterDensity, region3::DensityRegion3);
+}
+SaturatedPoint SteamPoint(const CalcSettings& s, double T, double p) {
+  return Point(s, T, p, 2, RoughSteamDensity, region3::VapourDensityRegion3);
 }
 
 // One property of a point: the region-1, region-2 or region-3 function of it.
@@ -51,11 +58,12 @@ double Density3(double rho, double) { return rho; }
 
 }  // namespace
 
-SaturatedPoint SaturatedWaterPoint(const CalcSettings& s, double T) {
-  return Point(s, T, 1, RoughWaterDensity, region3::DensityRegion3);
-}
-SaturatedPoint SaturatedSteamPoint(const CalcSettings& s, double T) {
-  return Point(s, T, 2, RoughSteamDensity, region3::VapourDensityRegion3);
+SaturatedPoint SaturatedWaterPoint(const CalcSettings& s, double T) { return WaterPoint(s, T, SaturationPressure(T)); }
+SaturatedPoint SaturatedSteamPoint(const CalcSettings& s, double T) { return SteamPoint(s, T, SaturationPressure(T)); }
+SaturatedPair SaturatedPairAt(const CalcSettings& s, double T) {
+  const double p = SaturationPressure(T);
+  const SaturatedPoint liquid = WaterPoint(s, T, p);
+  return {liquid, SteamPoint(s, T, p)};
 }
 
 double VolumeAt(const SaturatedPoint& at) { return Property<region1::V1PT, region2::V2PT, Volume3>(at); }

@@ -41,6 +41,14 @@ struct SaturatedPoint {
 // region-3 density iteration reaches the iteration limit.
 SaturatedPoint SaturatedWaterPoint(const CalcSettings& s, double T);
 SaturatedPoint SaturatedSteamPoint(const CalcSettings& s, double T);
+// Both points at T, each solved once and the saturation pressure computed once for the two:
+// the points of the two functions above. The liquid point is made first (its density
+// iteration throws first).
+struct SaturatedPair {
+  SaturatedPoint liquid;
+  SaturatedPoint vapour;
+};
+SaturatedPair SaturatedPairAt(const CalcSettings& s, double T);
 
 // Properties of a point.
 double VolumeAt(const SaturatedPoint& at);

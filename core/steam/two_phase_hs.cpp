@@ -27,10 +27,10 @@ struct LineFraction {
 };
 
 LineFraction FractionByEntropy(const CalcSettings& settings, double s, double T) {
-  const SaturatedPoint liquid = SaturatedWaterPoint(settings, T);
-  const SaturatedPoint vapour = SaturatedSteamPoint(settings, T);
-  const double x = (s - EntropyAt(liquid)) / (EntropyAt(vapour) - EntropyAt(liquid));
-  return {x, EnthalpyAt(liquid), EnthalpyAt(vapour)};
+  const SaturatedPair line = SaturatedPairAt(settings, T);
+  const double sLiquid = EntropyAt(line.liquid);
+  const double x = (s - sLiquid) / (EntropyAt(line.vapour) - sLiquid);
+  return {x, EnthalpyAt(line.liquid), EnthalpyAt(line.vapour)};
 }
 
 double ClampFraction(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
@@ -42,9 +42,9 @@ SolvedState EndState(const CalcSettings& settings, double h0, double s0, double 
   const double h1 = h0 - (h0 - h1s) * efficiency;
   if (RegionPH(settings, p1, h1) != 4) Fail(ErrorOutOfRange);
   const double T = SaturationTemperature(p1);
-  const double hLiquid = EnthalpyAt(SaturatedWaterPoint(settings, T));
-  const double hVapour = EnthalpyAt(SaturatedSteamPoint(settings, T));
-  return {.TSolved = true, .region = 4, .p = p1, .T = T, .x = FractionOnLine(h1, hLiquid, hVapour)};
+  const SaturatedPair line = SaturatedPairAt(settings, T);
+  return {.TSolved = true, .region = 4, .p = p1, .T = T,
+          .x = FractionOnLine(h1, EnthalpyAt(line.liquid), EnthalpyAt(line.vapour))};
 }
 
 }  // namespace

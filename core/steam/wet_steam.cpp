@@ -74,11 +74,6 @@ DensityDerivativeParts DensityDerivativePartsAt(const CalcSettings& s, double T,
 
 }  // namespace
 
-SaturatedPair SaturatedPairAt(const CalcSettings& s, double T) {
-  const SaturatedPoint liquid = SaturatedWaterPoint(s, T);
-  return {liquid, SaturatedSteamPoint(s, T)};
-}
-
 void RefuseNonLinearMixture(const CalcSettings& s) {
   if (s.m_checkRangeMode) Fail(ErrorOutOfRange);
 }

@@ -27,13 +27,6 @@
 
 namespace qel::steam {
 
-// Both saturated states at T, each solved once.
-struct SaturatedPair {
-  SaturatedPoint liquid;
-  SaturatedPoint vapour;
-};
-SaturatedPair SaturatedPairAt(const CalcSettings& s, double T);
-
 // (1 - x) liquid + x vapour.
 inline double MixLinearly(double liquid, double vapour, double x) { return (1 - x) * liquid + x * vapour; }
 
