@@ -132,6 +132,13 @@ double S1PT(double p, double T) { return EntropyOf(Evaluate<kSum | kSumY>(p, T))
 
 double H1PT(double p, double T) { return EnthalpyOf(Evaluate<kSumY>(p, T)); }
 
+// The two evaluations as H1PT and S1PT make them (their powers of tau - 1.222 come from
+// different products, so gamma_tau of the one is not that of the other to the last bit);
+// what they compute alike (pi, tau, the powers of 7.1 - pi, 1/(tau - 1.222)) is made once.
+EnthalpyEntropy EnthalpyEntropy1PT(double p, double T) {
+  return {EnthalpyOf(Evaluate<kSumY>(p, T)), EntropyOf(Evaluate<kSum | kSumY>(p, T))};
+}
+
 double Cp1PT(double p, double T) { return CpOf(Evaluate<kSumYY>(p, T)); }
 
 double Cv1PT(double p, double T) { return CvOf(Evaluate<kSumX | kSumXX | kSumYY | kSumXY>(p, T)); }

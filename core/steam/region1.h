@@ -25,6 +25,8 @@ double Cp1PT(double p, double T);            // isobaric heat capacity
 double Cv1PT(double p, double T);            // isochoric heat capacity
 double W1PT(double p, double T);             // speed of sound
 double JouleThompson1PT(double p, double T);  // Joule-Thomson coefficient
+// H1PT and S1PT with their bits, in one call.
+EnthalpyEntropy EnthalpyEntropy1PT(double p, double T);
 
 // All 14 outputs; the derived outputs by DeriveStateProperties.
 // Returns 1.0.

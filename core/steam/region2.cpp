@@ -323,6 +323,12 @@ double D2PT(double p, double T) { return Equation::D(p, T); }
 double U2PT(double p, double T) { return Equation::U(p, T); }
 double S2PT(double p, double T) { return Equation::S(p, T); }
 double H2PT(double p, double T) { return Equation::H(p, T); }
+// The two evaluations as H2PT and S2PT make them; what they compute alike (pi and its
+// powers, tau, the ideal-gas gamma_tau) is made once.
+EnthalpyEntropy EnthalpyEntropy2PT(double p, double T) {
+  return {Equation::Enthalpy(Equation::AtPT<vapour::kEnthalpySums>(p, T)),
+          Equation::Entropy(Equation::AtPT<vapour::kEntropySums>(p, T), T)};
+}
 double Cp2PT(double p, double T) { return Equation::Cp(p, T); }
 double Cv2PT(double p, double T) { return Equation::Cv(p, T); }
 double W2PT(double p, double T) { return Equation::W(p, T); }

@@ -37,6 +37,8 @@ double Cp2PT(double p, double T);             // isobaric heat capacity
 double Cv2PT(double p, double T);             // isochoric heat capacity
 double W2PT(double p, double T);              // speed of sound
 double JouleThompson2PT(double p, double T);  // Joule-Thomson coefficient
+// H2PT and S2PT with their bits, in one call.
+EnthalpyEntropy EnthalpyEntropy2PT(double p, double T);
 
 // All 14 outputs in one pass over the tables. Returns 1.0.
 double AllProperties2PT(double p, double T, StateProperties& out);

@@ -377,14 +377,26 @@ double P3RT(double rho, double T) {
 
 double U3RT(double rho, double T) { return kRTc * Sums<kSumY>(rho, T).fy; }
 
-double S3RT(double rho, double T) {
-  const PolySums s = Sums<kSum | kSumY>(rho, T);
+namespace {
+constexpr unsigned kEntropySums = kSum | kSumY;
+constexpr unsigned kEnthalpySums = kSumX | kSumY;
+inline double EntropyOf(const PolySums& s, double rho, double T) {
   return R * (Tau(T) * s.fy - (kN1 * std::log(Delta(rho)) + s.f));
 }
-
-double H3RT(double rho, double T) {
-  const PolySums s = Sums<kSumX | kSumY>(rho, T);
+inline double EnthalpyOf(const PolySums& s, double rho, double T) {
   return R * T * (Tau(T) * s.fy + kN1 + Delta(rho) * s.fx);
+}
+}  // namespace
+
+double S3RT(double rho, double T) { return EntropyOf(Sums<kEntropySums>(rho, T), rho, T); }
+
+double H3RT(double rho, double T) { return EnthalpyOf(Sums<kEnthalpySums>(rho, T), rho, T); }
+
+// The two evaluations as H3RT and S3RT make them; what they compute alike (delta, tau and
+// the powers of delta) is made once.
+EnthalpyEntropy EnthalpyEntropy3RT(double rho, double T) {
+  return {EnthalpyOf(EvaluateTerms<kTerms, kEnthalpySums>(Delta(rho), Tau(T)), rho, T),
+          EntropyOf(EvaluateTerms<kTerms, kEntropySums>(Delta(rho), Tau(T)), rho, T)};
 }
 
 double Cv3RT(double rho, double T) {

@@ -37,6 +37,8 @@ double P3RT(double rho, double T);               // pressure
 double U3RT(double rho, double T);               // specific internal energy
 double S3RT(double rho, double T);               // specific entropy
 double H3RT(double rho, double T);               // specific enthalpy
+// H3RT and S3RT with their bits, in one call.
+EnthalpyEntropy EnthalpyEntropy3RT(double rho, double T);
 double Cp3RT(double rho, double T);              // isobaric heat capacity
 double Cv3RT(double rho, double T);              // isochoric heat capacity
 double W3RT(double rho, double T);               // speed of sound

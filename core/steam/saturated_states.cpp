@@ -73,6 +73,16 @@ double InternalEnergyAt(const SaturatedPoint& at) {
 }
 double EntropyAt(const SaturatedPoint& at) { return Property<region1::S1PT, region2::S2PT, region3::S3RT>(at); }
 double EnthalpyAt(const SaturatedPoint& at) { return Property<region1::H1PT, region2::H2PT, region3::H3RT>(at); }
+EnthalpyEntropy EnthalpyEntropyAt(const SaturatedPoint& at) {
+  switch (at.region) {
+    case 1:
+      return region1::EnthalpyEntropy1PT(at.p, at.T);
+    case 2:
+      return region2::EnthalpyEntropy2PT(at.p, at.T);
+    default:
+      return region3::EnthalpyEntropy3RT(at.rho, at.T);
+  }
+}
 double CpAt(const SaturatedPoint& at) { return Property<region1::Cp1PT, region2::Cp2PT, region3::Cp3RT>(at); }
 double CvAt(const SaturatedPoint& at) { return Property<region1::Cv1PT, region2::Cv2PT, region3::Cv3RT>(at); }
 double SpeedOfSoundAt(const SaturatedPoint& at) {

@@ -56,6 +56,8 @@ double DensityAt(const SaturatedPoint& at);
 double InternalEnergyAt(const SaturatedPoint& at);
 double EntropyAt(const SaturatedPoint& at);
 double EnthalpyAt(const SaturatedPoint& at);
+// EnthalpyAt and EntropyAt, their bits, from one call.
+EnthalpyEntropy EnthalpyEntropyAt(const SaturatedPoint& at);
 double CpAt(const SaturatedPoint& at);
 double CvAt(const SaturatedPoint& at);
 double SpeedOfSoundAt(const SaturatedPoint& at);

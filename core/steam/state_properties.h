@@ -22,6 +22,12 @@ struct StateProperties {
 
 constexpr int kStatePropertyCount = 14;
 
+// h and s of one state, computed together where both are wanted.
+struct EnthalpyEntropy {
+  double h;  // specific enthalpy, J/kg
+  double s;  // specific entropy, J/(kg K)
+};
+
 // The six outputs that every all-properties operation derives from the other eight,
 // in every region: u, (du/dp)_T, (ds/dp)_T, (dh/dp)_T, (du/dT)_p, (ds/dT)_p
 // from v, h, (dv/dp)_T, (dv/dT)_p, (dh/dT)_p at the state (p,T).

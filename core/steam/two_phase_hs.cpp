@@ -28,9 +28,9 @@ struct LineFraction {
 
 LineFraction FractionByEntropy(const CalcSettings& settings, double s, double T) {
   const SaturatedPair line = SaturatedPairAt(settings, T);
-  const double sLiquid = EntropyAt(line.liquid);
-  const double x = (s - sLiquid) / (EntropyAt(line.vapour) - sLiquid);
-  return {x, EnthalpyAt(line.liquid), EnthalpyAt(line.vapour)};
+  const EnthalpyEntropy liquid = EnthalpyEntropyAt(line.liquid);
+  const EnthalpyEntropy vapour = EnthalpyEntropyAt(line.vapour);
+  return {(s - liquid.s) / (vapour.s - liquid.s), liquid.h, vapour.h};
 }
 
 double ClampFraction(double x) { return x < 0.0 ? 0.0 : (x > 1.0 ? 1.0 : x); }
