@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "steam/region1.h"
 #include "steam/region2.h"
@@ -293,6 +294,36 @@ TEST(SaturatedStates, DerivedOperations) {
       const double dpdTv = -r.dvdTp / r.dvdpT;
       const double cvdp = r.cv - T * r.dvdpT * (a - dpdTv) * (a - dpdTv);
       EXPECT_LT(Rel(line ? CvDPSST(s, T) : CvDPSWT(s, T), cvdp), 1e-9) << T;
+    }
+  }
+}
+
+// The pair of points at one temperature and h and s of a point from one call (what the
+// wet-state bisection by (h,s) evaluates at every pass) are the single operations' to the
+// bit, on both lines in all three regions, at the region boundary, beyond the critical
+// temperature and for a NaN temperature.
+TEST(SaturatedStates, PairAndJointEnthalpyEntropyHaveTheBitsOfTheSingleOperations) {
+  const auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  std::vector<double> temperatures = {273.15, 273.16, 623.15, std::nextafter(623.15, 700.0), 647.0, 647.096,
+                                      647.1, kNaN};
+  for (int i = 0; i <= 4000; ++i) temperatures.push_back(273.15 + (647.096 - 273.15) * i / 4000.0);
+  const CalcSettings s = Settings();
+  for (const double T : temperatures) {
+    const SaturatedPair pair = SaturatedPairAt(s, T);
+    const SaturatedPoint single[] = {SaturatedWaterPoint(s, T), SaturatedSteamPoint(s, T)};
+    const SaturatedPoint* paired[] = {&pair.liquid, &pair.vapour};
+    for (int line = 0; line < 2; ++line) {
+      const SaturatedPoint& at = *paired[line];
+      EXPECT_EQ(at.region, single[line].region) << T;
+      EXPECT_EQ(bits(at.p), bits(single[line].p)) << T;
+      EXPECT_EQ(bits(at.rho), bits(single[line].rho)) << T;
+      const EnthalpyEntropy hs = EnthalpyEntropyAt(at);
+      EXPECT_EQ(bits(hs.h), bits(EnthalpyAt(at))) << T << " line " << line;
+      EXPECT_EQ(bits(hs.s), bits(EntropyAt(at))) << T << " line " << line;
     }
   }
 }
