@@ -112,7 +112,8 @@ void IterationLimit::Watch::Look(const double (&now)[N]) {
     previous = previous && Same(now[i], m_previous[i]);
     kept = kept && Same(now[i], m_kept[i]);
     const double step = std::fabs(now[i] - m_previous[i]);
-    if (step != 0.0 && step < m_halfSmallestStep[i]) {
+    // Quiet comparison: at the first look the step from the NaN before is NaN.
+    if (step != 0.0 && std::isless(step, m_halfSmallestStep[i])) {
       m_halfSmallestStep[i] = 0.5 * step;
       progress = true;
     }
@@ -176,7 +177,8 @@ double SolveNewtonBounded(const CalcSettings& s, double x, double bound, Step st
 // below a ten-thousandth of the bound (kPredictedShare), so that the correction left out is
 // at the rounding of the result under the default tolerance (2e-12 of T0: 6e-14 K at 300 K,
 // one unit in the last place) and far inside the bound under any other; results move in their
-// last bits only. False while there is no step before (NaN).
+// last bits only. False while there is no step before (a previous step of 0), with no
+// comparison of a NaN that would raise the invalid-operation flag.
 inline constexpr double kPredictedShare = 1e-4;
 inline bool NextCorrectionBelow(double step, double previousStep, double bound) {
   return step * step * std::fabs(step) < kPredictedShare * bound * (previousStep * previousStep);
@@ -187,7 +189,7 @@ inline bool NextCorrectionBelow(double step, double previousStep, double bound) 
 template <class Step>
 double SolveNewtonBoundedPredicted(const CalcSettings& s, double x, double bound, Step step) {
   IterationLimit limit(s);
-  double previous = std::numeric_limits<double>::quiet_NaN();
+  double previous = 0.0;  // no step before
   for (;;) {
     const double dx = step(x);
     const double start = x;
@@ -310,7 +312,7 @@ template <bool kPredicted, class System>
 void SolveNewton2OnStepsUntil(const CalcSettings& s, double& x, double& y, double boundX, double boundY,
                               System system) {
   IterationLimit limit(s);
-  double previous = std::numeric_limits<double>::quiet_NaN();
+  double previous = 0.0;  // no step before
   for (;;) {
     const Linearisation2 l = system(x, y);
     const double det = l.a11 * l.a22 - l.a12 * l.a21;
